@@ -1,0 +1,65 @@
+// The DOS C runtime and the PC services a DOS program reaches: I/O ports,
+// memory by segment and offset, software interrupts, keyboard, timing, the
+// far and near heaps, the console and pseudo-random numbers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace dos {
+
+// Port I/O. A 16-bit write is the low byte to `port` and the high byte to
+// `port` + 1, as an 8-bit ISA adapter sees it.
+uint8_t inportb(uint16_t port);
+void outportb(uint16_t port, uint8_t value);
+uint16_t inport(uint16_t port);
+void outport(uint16_t port, uint16_t value);
+
+// Memory by segment:offset. Segment 0x40 is the BIOS data area, 0xA000 display
+// memory (through the adapter's read and write logic); other memory reads 0xFF.
+uint8_t peekb(uint16_t segment, uint16_t offset);
+uint16_t peek(uint16_t segment, uint16_t offset);
+void pokeb(uint16_t segment, uint16_t offset, uint8_t value);
+void poke(uint16_t segment, uint16_t offset, uint16_t value);
+
+// The registers of a software interrupt. ES:DX, where a service takes a far
+// pointer, is a host pointer here.
+struct Regs {
+    uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
+    uint8_t* esdx = nullptr;
+};
+inline uint8_t hi(uint16_t r) { return static_cast<uint8_t>(r >> 8); }
+inline uint8_t lo(uint16_t r) { return static_cast<uint8_t>(r); }
+inline uint16_t word(uint8_t high, uint8_t low) { return static_cast<uint16_t>(high << 8 | low); }
+
+// Interrupt 0x10 (video BIOS) and 0x33 (mouse driver).
+void int86(int interrupt, Regs& regs);
+
+// Interrupt masking (CLI / STI). There is nothing to mask on the host; the
+// machine records it.
+void disable();
+void enable();
+
+// Keyboard: a keystroke pending? Read one (extended keys as 0, then the scan code).
+int kbhit();
+int getch();
+
+void delay(unsigned milliseconds);
+
+// Heaps: null on failure. Near blocks are at most 65,535 bytes.
+void* farmalloc(uint32_t bytes);
+void farfree(void* block);
+void* malloc(size_t bytes);
+void* calloc(size_t count, size_t size);
+void free(void* block);
+
+// Console output; the format and its arguments are code page 866 bytes.
+int printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Seconds since the epoch; rand yields 0 to 32,767.
+long time(long* t);
+void srand(unsigned seed);
+int rand();
+inline constexpr int randMax = 32767;
+
+}  // namespace dos

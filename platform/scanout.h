@@ -1,0 +1,39 @@
+// Scan-out: what the monitor shows of display memory in the 640 x 480 mode.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "vga.h"
+
+namespace pc {
+
+inline constexpr int screenWidth = 640;
+inline constexpr int screenHeight = 480;
+
+// The values the CRTC and Attribute Controller take once a frame: the start
+// address at the start of vertical retrace, the pixel panning after it.
+struct DisplayLatch {
+    uint16_t startAddress = 0;
+    uint8_t pixelPanning = 0;
+};
+
+// One picture as the monitor shows it: the DAC index and the 8-bit RGB of
+// every pixel, row by row.
+struct Screen {
+    std::array<uint8_t, screenWidth * screenHeight> dacIndex{};
+    std::array<uint32_t, screenWidth * screenHeight> rgb{};  // 0x00RRGGBB
+};
+
+// DAC register -> 0x00RRGGBB, each 6-bit component widened as v << 2 | v >> 4.
+std::array<uint32_t, 256> dacColours(const Vga& vga);
+
+// Scan out lines [firstLine, lastLine) of the picture into `screen`.
+void scanOut(const Vga& vga, const DisplayLatch& latch, Screen& screen,
+             int firstLine = 0, int lastLine = screenHeight);
+
+// The colour number (0-15, the attribute input before the palette registers)
+// of pixel (x, y) as scanned out with `latch`.
+uint8_t colourNumberAt(const Vga& vga, const DisplayLatch& latch, int x, int y);
+
+}  // namespace pc
