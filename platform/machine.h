@@ -93,6 +93,12 @@ struct Machine {
     Screen screen;               // the last picture scanned out
     uint64_t framesPresented = 0;
 
+    // Consecutive reads of Input Status 1 (0x3DA) returning the same value:
+    // the program is polling the retrace.
+    bool statusPolling = false;
+    uint8_t lastStatus = 0;
+    uint32_t idleKeyboardPolls = 0;  // kbhit calls in a row that found nothing
+
     bool interruptsEnabled = true;
     uint64_t interruptMaskCount = 0;  // how often `disable` was called
 
@@ -127,5 +133,12 @@ struct WindowClosed {};
 // keys, recording), runs the program and shuts the front end down. Returns
 // the program's result.
 int run(int (*program)());
+
+}  // namespace pc
+
+namespace pc {
+
+// Code page 866 text as UTF-8, for the host's terminal.
+std::string cp866ToUtf8(const std::string& bytes);
 
 }  // namespace pc
