@@ -1,0 +1,31 @@
+# make run   builds TIRLO and runs it in a window (headless with a recording where there is no display)
+# make test  builds everything and runs every test
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: run test build clean
+
+build:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+
+run:
+	@tools/install-deps run
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRLIBPCX_TESTS=OFF >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target tirlo
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  $(BUILD)/bin/tirlo; \
+	else \
+	  echo "No display (neither X11 nor Wayland): running TIRLO headless for 4 s, a key pressed at 3 s."; \
+	  VGAPC_FRONTEND=headless VGAPC_KEYS=3000:space VGAPC_RECORD=$(BUILD)/tirlo.gif $(BUILD)/bin/tirlo && \
+	  echo "Recording: $(abspath $(BUILD))/tirlo.gif"; \
+	fi
+
+test:
+	@tools/install-deps test
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRLIBPCX_TESTS=ON >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD)
