@@ -3,6 +3,7 @@
 // Controller set-up, the DAC palette and fades.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -31,6 +32,11 @@ int16_t movePic(const uint8_t* Buf1, uint8_t* Buf2, int16_t m, int16_t dx2, int1
                 int16_t dx1, int16_t dy1, int16_t dw, int16_t dh);
 
 // ---- PCX pictures ----------------------------------------------------------
+// The 128-byte header at the start of a PCX file; multi-byte fields are
+// little-endian in the file. The picture is x2 - x1 + 1 by y2 - y1 + 1 pixels;
+// a scan line is nplanes plane rows of bplin bytes, plane k holding colour bit k.
+inline constexpr size_t pcxHeaderSize = 128;
+
 struct PCXheader {
     int8_t manuf;
     int8_t hard;
@@ -54,16 +60,23 @@ extern PCXheader ph;
 inline constexpr int16_t pcxDone = 0;
 inline constexpr int16_t pcxNoMemory = 1;     // no scan-line buffer: nothing written
 inline constexpr int16_t pcxBadGeometry = 2;  // header or window outside what the lines hold: nothing written
-inline constexpr int16_t pcxTruncated = 3;    // the source ended early: the rows it lacked are zero
+inline constexpr int16_t pcxTruncated = 3;    // the stream ended early: the bytes it lacked read as 0
 
 // Reads the 128-byte header from the stream fp or, when fp is null, from the
 // PCX file in memory at pic. 0 accepted (its palette copied to colorBuf[0..47]),
-// 1 rejected.
+// 1 rejected: encod above 1, bitpx outside 1 to 2 or nplanes outside 0 to 4
+// (each a signed byte), or a stream that ends within the header.
 int16_t headerPCX(std::FILE* fp, const uint8_t* pic, PCXheader* ph, uint8_t* colorBuf);
 
 // Decodes the w x h window at (dx, dy) of the picture (w or h -1 for the full
 // size) into the picture buffer Buf, then leaves the Graphics Controller in
-// its plain write state.
+// its plain write state. Pixel x1 of the picture is bit 7 - (x1 mod 8) of the
+// first byte of each plane row. Refused with pcxBadGeometry, before anything
+// is written, unless 1 <= w, h <= 32767, dx, dy >= 0, x1 <= x2, y1 <= y2,
+// nplanes >= 1, bplin >= 1 and the window's bytes lie within one plane row;
+// planes beyond nplanes read as 0. Rows of the window below the picture are
+// not written. A stream is left after the last scan line decoded; a memory
+// source has no end, so the caller vouches for its length.
 int16_t getPCX(std::FILE* fp, const uint8_t* pic, PCXheader ph, uint8_t* Buf, int16_t dx,
                int16_t dy, int16_t w, int16_t h);
 

@@ -31,6 +31,7 @@ struct Mouse {
     int16_t x = 0, y = 0;
     int16_t minX = 0, maxX = 639, minY = 0, maxY = 479;
     uint16_t buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
+    int16_t cursorLevel = -1;  // driver cursor shown at 0: AX 1 raises it, AX 2 lowers it
 };
 
 // Console output: the bytes the program wrote, as written (code page 866).
@@ -74,6 +75,9 @@ public:
     // Headless: nothing, the clock is virtual.
     virtual void waitUntil(uint64_t ns) = 0;
     virtual bool realTime() const = 0;
+    // Real time: the host clock in emulated nanoseconds (emulated time is kept
+    // from falling behind it). Headless: 0.
+    virtual uint64_t hostNow() const { return 0; }
     virtual void finish() {}  // the program ended: flush recordings, close the window
 };
 

@@ -51,12 +51,11 @@ struct Shot {
 };
 
 // A front end that keeps every presented picture, types keys at given
-// emulated times and notes when the program asks for a key.
+// emulated times.
 class RecordingFrontEnd : public pc::FrontEnd {
 public:
     std::vector<Shot> shots;
     std::vector<std::pair<uint64_t, int>> keys;  // time, how many keystrokes
-    std::vector<uint64_t> polls;
 
     void present(const pc::Frame& frame) override {
         shots.push_back({frame.ns,
@@ -65,7 +64,6 @@ public:
     }
     bool pollInput() override {
         const uint64_t now = pc::machine().ns;
-        polls.push_back(now);
         while (!keys.empty() && keys.front().first <= now) {
             for (int i = 0; i < keys.front().second; ++i) pc::pushKey(0x39, ' ');
             keys.erase(keys.begin());
@@ -108,6 +106,7 @@ int shownFrame(const std::vector<uint8_t>& sheet, const Shot& shot) {
 
 TEST_F(Tirlo, ShowsTheFramesInTurnEvery20msThenFadesToBlack) {
     frontEnd->keys = {{1'000'000'000, 1}};  // a key after one second
+    pc::machine().tracing = true;
     ASSERT_EQ(tirlo::main(), 0);
 
     const std::vector<uint8_t> sheet = referenceSheet();
@@ -122,16 +121,26 @@ TEST_F(Tirlo, ShowsTheFramesInTurnEvery20msThenFadesToBlack) {
     ASSERT_GE(frames.size(), 49u);
     for (size_t k = 0; k < frames.size(); ++k) EXPECT_EQ(frames[k], static_cast<int>(k % 18)) << k;
 
-    // The program asks for a key before every step, 20 ms apart.
+    // Each step's putimage begins with the Map Mask on plane 3; steps come 20 ms apart
+    // (and the few microseconds of the keyboard check).
     std::vector<uint64_t> steps;
-    for (size_t k = 1; k < frontEnd->polls.size(); ++k)
-        if (frontEnd->polls[k] - frontEnd->polls[k - 1] > 1'000'000) steps.push_back(frontEnd->polls[k] - frontEnd->polls[k - 1]);
-    ASSERT_GE(steps.size(), 45u);
-    for (uint64_t d : steps) EXPECT_NEAR(static_cast<double>(d), 20e6, 0.1e6);
+    const auto& trace = pc::machine().portTrace;
+    for (size_t k = 1; k < trace.size(); ++k)
+        if (trace[k - 1].port == 0x3C4 && trace[k - 1].value == 0x02 && trace[k].port == 0x3C5 &&
+            trace[k].value == 0x08)
+            steps.push_back(trace[k].ns);
+    ASSERT_EQ(steps.size(), frames.size());
+    for (size_t k = 1; k < steps.size(); ++k)
+        EXPECT_NEAR(static_cast<double>(steps[k] - steps[k - 1]), 20e6, 0.1e6) << k;
 
-    // The palette fades out: at the end every DAC register 0-63 is black.
-    for (int i = 0; i < 64; ++i)
-        for (int c = 0; c < 3; ++c) EXPECT_EQ(pc::machine().vga.dac.rgb[i][c], 0) << i;
+    // The fade's last load, before text mode returns, makes registers 0-63 black.
+    size_t lastLoad = 0;
+    for (size_t k = 0; k + 192 < trace.size(); ++k)
+        if (trace[k].port == 0x3C8 && trace[k].value == 0 && trace[k + 192].port == 0x3C9 &&
+            (k + 193 == trace.size() || trace[k + 193].port != 0x3C9))
+            lastLoad = k;
+    ASSERT_NE(lastLoad, 0u);
+    for (size_t k = lastLoad + 1; k <= lastLoad + 192; ++k) EXPECT_EQ(trace[k].value, 0) << k - lastLoad;
     EXPECT_TRUE(pc::machine().keyboard.buffer.empty());
 }
 

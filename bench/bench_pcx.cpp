@@ -1,0 +1,142 @@
+// getPCX of a whole 4096 x 4096 16-colour picture, from memory and from a
+// stream. `bench_pcx --pcx=FILE` decodes FILE instead of the picture it makes.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "grlibpcx.h"
+#include "machine.h"
+
+namespace {
+
+std::vector<uint8_t> file;
+std::string streamPath;
+
+void putLe16(std::vector<uint8_t>& b, size_t at, int v) {
+    b[at] = static_cast<uint8_t>(v);
+    b[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+
+// A picture of rings (long runs) with a band of noise, run-length encoded
+// plane row by plane row, as a PCX file.
+std::vector<uint8_t> makePicture(int side) {
+    const int bplin = side / 8;
+    std::vector<uint8_t> f(128, 0);
+    f[0] = 10, f[1] = 5, f[2] = 1, f[3] = 1, f[65] = 4;
+    putLe16(f, 8, side - 1);
+    putLe16(f, 10, side - 1);
+    putLe16(f, 66, bplin);
+    uint32_t seed = 1;
+    std::vector<uint8_t> line(static_cast<size_t>(4 * bplin));
+    for (int y = 0; y < side; ++y) {
+        std::memset(line.data(), 0, line.size());
+        for (int x = 0; x < side; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int dx = x - side / 2, dy = y - side / 2;
+            const int colour = x > side / 3 && x < side / 2 ? static_cast<int>(seed >> 28)
+                                                            : ((dx * dx + dy * dy) >> 13) & 15;
+            for (int p = 0; p < 4; ++p)
+                if (colour >> p & 1) line[static_cast<size_t>(p * bplin + x / 8)] |= static_cast<uint8_t>(0x80 >> (x % 8));
+        }
+        for (size_t i = 0; i < line.size();) {
+            size_t run = 1;
+            while (i + run < line.size() && run < 63 && line[i + run] == line[i]) ++run;
+            if (run > 1 || (line[i] & 0xC0) == 0xC0) f.push_back(static_cast<uint8_t>(0xC0 | run));
+            f.push_back(line[i]);
+            i += run;
+        }
+    }
+    return f;
+}
+
+size_t bufferBytes(const grlibpcx::PCXheader& h) {
+    const size_t w = static_cast<size_t>(h.x2 - h.x1 + 1), rows = static_cast<size_t>(h.y2 - h.y1 + 1);
+    return 4 + rows * 4 * ((w + 7) / 8);
+}
+
+// A memory source has no end: a file given on the command line is decoded
+// from memory only once a stream decode has found its data complete.
+bool decodesFromStream() {
+    grlibpcx::PCXheader h{};
+    uint8_t colours[48];
+    if (file.size() < 128 || grlibpcx::headerPCX(nullptr, file.data(), &h, colours) != 0 || h.nplanes != 4 ||
+        h.x2 < h.x1 || h.y2 < h.y1)
+        return false;
+    std::vector<uint8_t> buf(bufferBytes(h));
+    std::FILE* fp = std::fopen(streamPath.c_str(), "rb");
+    if (!fp) return false;
+    grlibpcx::headerPCX(fp, nullptr, &h, colours);
+    const bool done = grlibpcx::getPCX(fp, nullptr, h, buf.data(), 0, 0, -1, -1) == grlibpcx::pcxDone;
+    std::fclose(fp);
+    return done;
+}
+
+void fromMemory(benchmark::State& state) {
+    grlibpcx::PCXheader h{};
+    uint8_t colours[48];
+    grlibpcx::headerPCX(nullptr, file.data(), &h, colours);
+    std::vector<uint8_t> buf(bufferBytes(h));
+    for (auto _ : state) {
+        grlibpcx::headerPCX(nullptr, file.data(), &h, colours);
+        if (grlibpcx::getPCX(nullptr, file.data(), h, buf.data(), 0, 0, -1, -1) != grlibpcx::pcxDone)
+            state.SkipWithError("decode failed");
+        benchmark::DoNotOptimize(buf.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
+}
+
+void fromStream(benchmark::State& state) {
+    grlibpcx::PCXheader h{};
+    uint8_t colours[48];
+    grlibpcx::headerPCX(nullptr, file.data(), &h, colours);
+    std::vector<uint8_t> buf(bufferBytes(h));
+    for (auto _ : state) {
+        std::FILE* fp = std::fopen(streamPath.c_str(), "rb");
+        grlibpcx::headerPCX(fp, nullptr, &h, colours);
+        if (grlibpcx::getPCX(fp, nullptr, h, buf.data(), 0, 0, -1, -1) != grlibpcx::pcxDone)
+            state.SkipWithError("decode failed");
+        std::fclose(fp);
+        benchmark::DoNotOptimize(buf.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
+}
+
+}  // namespace
+
+BENCHMARK(fromMemory)->Name("getPCX/memory")->Unit(benchmark::kMillisecond);
+BENCHMARK(fromStream)->Name("getPCX/stream")->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    pc::resetMachine();
+    pc::machine().console.echoToHost = false;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--pcx=", 6) == 0)
+            streamPath = argv[i] + 6;
+        else
+            args.push_back(argv[i]);
+    }
+    if (streamPath.empty()) {
+        file = makePicture(4096);
+        streamPath = (std::filesystem::temp_directory_path() / "bench_pcx_4096.pcx").string();
+        std::FILE* f = std::fopen(streamPath.c_str(), "wb");
+        if (!f || std::fwrite(file.data(), 1, file.size(), f) != file.size()) return 1;
+        std::fclose(f);
+    } else if (std::FILE* f = std::fopen(streamPath.c_str(), "rb")) {
+        for (int c; (c = std::getc(f)) != EOF;) file.push_back(static_cast<uint8_t>(c));
+        std::fclose(f);
+    }
+    if (!decodesFromStream()) {
+        std::fprintf(stderr, "bench_pcx: %s: not a complete 16-colour picture\n", streamPath.c_str());
+        return 2;
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,80 @@
+// The cost of showing frames: the clock passing a retrace with nothing
+// changed, a whole picture scanned out and presented headless, and the
+// window front end's part (the blit and the update of the changed
+// rectangle, which needs an X display, e.g. Xvfb).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "dos.h"
+#include "frontend_headless.h"
+#include "frontend_window.h"
+#include "machine.h"
+#include "timing.h"
+
+namespace {
+
+void graphicsMode() {
+    dos::Regs regs;
+    regs.ax = 0x0012;
+    dos::int86(0x10, regs);
+}
+
+void headlessMachine() {
+    pc::resetMachine();
+    pc::machine().frontEnd = std::make_unique<pc::HeadlessFrontEnd>(pc::HeadlessOptions{});
+    graphicsMode();
+}
+
+// One microsecond of emulated time, the cost of an I/O read: mostly no retrace.
+void BM_AdvanceIdle(benchmark::State& state) {
+    headlessMachine();
+    for (auto _ : state) pc::advance(1'000);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AdvanceIdle);
+
+// A frame of emulated time with nothing changed on the screen.
+void BM_FrameUnchanged(benchmark::State& state) {
+    headlessMachine();
+    for (auto _ : state) pc::advance(16'683'000);
+}
+BENCHMARK(BM_FrameUnchanged);
+
+// A frame in which `range(0)` lines changed: scanned out and presented headless.
+void BM_FrameChangedHeadless(benchmark::State& state) {
+    headlessMachine();
+    const int lines = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        for (int y = 180; y < 180 + lines; ++y) dos::pokeb(0xA000, static_cast<uint16_t>(y * 80 + 35), 0x55);
+        pc::advance(16'683'000);
+    }
+}
+BENCHMARK(BM_FrameChangedHeadless)->Arg(61)->Arg(480);
+
+// The window's part of presenting: `range(0)` changed lines at scale range(1).
+void BM_WindowPresent(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no X display");
+        return;
+    }
+    pc::resetMachine();
+    auto window = pc::WindowFrontEnd::open("BENCH", static_cast<int>(state.range(1)));
+    if (!window) {
+        state.SkipWithError("no window");
+        return;
+    }
+    graphicsMode();
+    pc::Machine& m = pc::machine();
+    pc::scanOut(m.vga, m.latch, m.screen);
+    window->present({&m.screen, 0, 0, pc::screenHeight});
+    window->pollInput();
+    const int first = 180, last = 180 + static_cast<int>(state.range(0));
+    for (auto _ : state) window->present({&m.screen, 0, first, last});
+    window->finish();
+}
+BENCHMARK(BM_WindowPresent)->Args({61, 1})->Args({480, 1})->Args({61, 2})->Args({480, 2});
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,46 @@
+// Scan-out of a whole 640 x 480 frame and of the 61 lines a TIRLO frame
+// changes, from display memory filled with a varied pattern.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "scanout.h"
+#include "vga.h"
+
+namespace {
+
+std::unique_ptr<pc::Vga> patternedVga() {
+    auto vga = std::make_unique<pc::Vga>();
+    pc::vgaReset(*vga);
+    for (int p = 0; p < 4; ++p)
+        for (uint32_t i = 0; i < pc::planeSize; ++i)
+            vga->planes[p][i] = static_cast<uint8_t>(i * (2 * p + 3) ^ (i >> 5));
+    for (int c = 0; c < 16; ++c) vga->attribute.palette[c] = static_cast<uint8_t>(c);
+    vga->attribute.modeControl = 0x01;
+    vga->attribute.colorPlaneEnable = 0x0F;
+    vga->attribute.index = 0x20;
+    vga->crtc.regs[pc::crtcOffset] = 0x28;
+    for (int i = 0; i < 256; ++i) vga->dac.rgb[i] = {uint8_t(i & 63), uint8_t(i >> 2), uint8_t(~i & 63)};
+    return vga;
+}
+
+void scanOutLines(benchmark::State& state, int firstLine, int lastLine) {
+    const auto vga = patternedVga();
+    const pc::DisplayLatch latch{0x0123, 3};
+    auto screen = std::make_unique<pc::Screen>();
+    for (auto _ : state) {
+        pc::scanOut(*vga, latch, *screen, firstLine, lastLine);
+        benchmark::DoNotOptimize(screen->rgb.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_ScanOutFullFrame(benchmark::State& state) { scanOutLines(state, 0, pc::screenHeight); }
+void BM_ScanOutSpriteLines(benchmark::State& state) { scanOutLines(state, 180, 241); }
+
+}  // namespace
+
+BENCHMARK(BM_ScanOutFullFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScanOutSpriteLines)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

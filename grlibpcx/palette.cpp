@@ -1,0 +1,188 @@
+// Graphics Controller set-up for colour writes, the DAC colour registers
+// through the video BIOS, and palette fades paced by the vertical retrace.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "bgi.h"
+#include "dos.h"
+#include "grlibpcx.h"
+
+namespace grlibpcx {
+
+int8_t op = 0;
+
+namespace {
+
+constexpr uint16_t graphicsIndexPort = 0x3CE;
+constexpr uint16_t graphicsDataPort = 0x3CF;
+constexpr uint8_t gcSetReset = 0x00;
+constexpr uint8_t gcEnableSetReset = 0x01;
+constexpr uint8_t gcDataRotate = 0x03;  // bits 0-2 rotate count, bits 3-4 logical function
+constexpr uint8_t gcBitMask = 0x08;
+
+constexpr uint16_t biosDataSegment = 0x0040;
+constexpr uint16_t bdaCrtcPort = 0x63;       // CRTC index port; Input Status 1 is 6 above it
+constexpr uint8_t verticalRetrace = 0x08;    // Input Status 1 bit 3
+
+constexpr int16_t minSteps = 1;
+constexpr int16_t maxSteps = 63;
+constexpr int fractionBits = 4;  // the fade runs in sixteenths of a DAC unit
+constexpr int16_t unit = 1 << fractionBits;
+
+// "\nНе хватает памяти!\n" in code page 866.
+constexpr char noMemoryMessage[] =
+    "\n\x8D\xA5 \xE5\xA2\xA0\xE2\xA0\xA5\xE2 \xAF\xA0\xAC\xEF\xE2\xA8!\n";
+
+void writeGraphics(uint8_t index, uint8_t value) {
+    dos::outportb(graphicsIndexPort, index);
+    dos::outportb(graphicsDataPort, value);
+}
+
+void videoBios(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx, uint8_t* esdx = nullptr) {
+    dos::Regs regs;
+    regs.ax = ax;
+    regs.bx = bx;
+    regs.cx = cx;
+    regs.dx = dx;
+    regs.esdx = esdx;
+    dos::int86(0x10, regs);
+}
+
+// Colour c shows the DAC register named by attribute palette register c.
+void setPaletteColour(uint8_t c, uint8_t red, uint8_t green, uint8_t blue) {
+    dos::Regs regs;
+    regs.ax = 0x1007;
+    regs.bx = c;
+    dos::int86(0x10, regs);
+    videoBios(0x1010, dos::hi(regs.bx), dos::word(green, blue), dos::word(red, 0));
+}
+
+// The DAC registers the palette's colours show, lowest to highest. A palette
+// of size 0 shows none.
+bool paletteRange(int16_t& beg, int16_t& num) {
+    bgi::palettetype palette;
+    bgi::getpalette(&palette);
+    const int size = std::min<int>(palette.size, bgi::MAXCOLORS + 1);
+    if (size == 0) return false;
+    const auto [lowest, highest] = std::minmax_element(palette.colors, palette.colors + size);
+    beg = *lowest;
+    num = static_cast<int16_t>(*highest - *lowest + 1);
+    return true;
+}
+
+int16_t reportNoMemory() {
+    dos::printf("%s", noMemoryMessage);
+    return 1;
+}
+
+}  // namespace
+
+void openScreen(uint8_t col) {
+    writeGraphics(gcSetReset, col);
+    writeGraphics(gcEnableSetReset, 0x0F);
+    writeGraphics(gcDataRotate, static_cast<uint8_t>(op * 8));
+}
+
+void closeScreen() {
+    writeGraphics(gcBitMask, 0xFF);
+    writeGraphics(gcEnableSetReset, 0x00);
+    writeGraphics(gcDataRotate, static_cast<uint8_t>(op));
+}
+
+void setOverscan(int8_t i) { videoBios(0x1001, dos::word(static_cast<uint8_t>(i), 0), 0, 0); }
+
+void getColor(int8_t* colorBuf, int16_t fir, int16_t num) {
+    videoBios(0x1017, static_cast<uint16_t>(fir), static_cast<uint16_t>(num), 0,
+              reinterpret_cast<uint8_t*>(colorBuf));
+}
+
+void setColor256(const int8_t* colorBuf, int16_t fir, int16_t num) {
+    const uint16_t crtcPort = dos::peek(biosDataSegment, bdaCrtcPort);
+    const uint16_t inputStatus1 = static_cast<uint16_t>(crtcPort + 6);
+    while (dos::inportb(inputStatus1) & verticalRetrace) {
+    }
+    while (!(dos::inportb(inputStatus1) & verticalRetrace)) {
+    }
+    // Service 0x1012 only reads the table.
+    videoBios(0x1012, static_cast<uint16_t>(fir), static_cast<uint16_t>(num), 0,
+              reinterpret_cast<uint8_t*>(const_cast<int8_t*>(colorBuf)));
+}
+
+void setColor(const uint8_t* colorBuf) {
+    for (uint8_t c = 0; c < 16; ++c) {
+        const uint8_t* rgb = colorBuf + 3 * c;
+        setPaletteColour(c, rgb[0] >> 2, rgb[1] >> 2, rgb[2] >> 2);
+    }
+}
+
+void setColorOne(int8_t num, int8_t red, int8_t green, int8_t blue) {
+    setPaletteColour(static_cast<uint8_t>(num), static_cast<uint8_t>(red),
+                     static_cast<uint8_t>(green), static_cast<uint8_t>(blue));
+}
+
+int16_t screenPal(const int8_t* col, const int8_t* colOld, int16_t st, int16_t beg, int16_t num) {
+    st = std::clamp(st, minSteps, maxSteps);
+    const int16_t n = static_cast<int16_t>(3 * num);
+    auto* col1 = static_cast<int8_t*>(dos::calloc(n, sizeof(int8_t)));
+    auto* col2 = static_cast<int16_t*>(dos::calloc(n, sizeof(int16_t)));
+    auto* col3 = static_cast<int16_t*>(dos::calloc(n, sizeof(int16_t)));
+    if (!col1 || !col2 || !col3) {
+        dos::free(col1);
+        dos::free(col2);
+        dos::free(col3);
+        return reportNoMemory();
+    }
+    for (int16_t i = 0; i < n; ++i) {
+        col3[i] = static_cast<int16_t>(colOld[i] * unit);
+        const auto difference = static_cast<int16_t>((col[i] - colOld[i]) * unit);
+        col2[i] = static_cast<int16_t>(difference / st);  // truncates toward zero
+    }
+    for (int16_t step = 0; step < st; ++step) {
+        for (int16_t i = 0; i < n; ++i) {
+            col3[i] = static_cast<int16_t>(col3[i] + col2[i]);
+            col1[i] = static_cast<int8_t>(col3[i] >> fractionBits);
+            // Never beyond the target; an increment truncated to 0 counts as
+            // rising, so a falling component then takes its target at once.
+            if ((col2[i] >= 0 && col[i] < col1[i]) || (col2[i] < 0 && col[i] > col1[i]))
+                col1[i] = col[i];
+        }
+        setColor256(col1, beg, num);
+    }
+    setColor256(col, beg, num);
+    dos::free(col1);
+    dos::free(col2);
+    dos::free(col3);
+    return 0;
+}
+
+int16_t screenOn(const int8_t* col, int16_t st) {
+    int16_t beg = 0, num = 0;
+    if (!paletteRange(beg, num)) return 0;
+    auto* colOld = static_cast<int8_t*>(dos::malloc(3 * num));
+    if (!colOld) return reportNoMemory();
+    std::memset(colOld, 0, 3 * num);
+    const int16_t result = screenPal(col, colOld, st, beg, num);
+    dos::free(colOld);
+    return result;
+}
+
+int16_t screenOff(int16_t st) {
+    int16_t beg = 0, num = 0;
+    if (!paletteRange(beg, num)) return 0;
+    auto* col = static_cast<int8_t*>(dos::malloc(3 * num));
+    auto* colOld = static_cast<int8_t*>(dos::malloc(3 * num));
+    if (!col || !colOld) {
+        dos::free(col);
+        dos::free(colOld);
+        return reportNoMemory();
+    }
+    getColor(colOld, beg, num);
+    std::memset(col, 0, 3 * num);
+    const int16_t result = screenPal(col, colOld, st, beg, num);
+    dos::free(col);
+    dos::free(colOld);
+    return result;
+}
+
+}  // namespace grlibpcx

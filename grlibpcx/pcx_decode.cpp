@@ -1,0 +1,92 @@
+// getPCX: a window of a PCX picture decoded into a picture buffer, scan line
+// by scan line through a small near buffer.
+#include <algorithm>
+#include <cstring>
+
+#include "dos.h"
+#include "grlibpcx.h"
+#include "pcx_lines.h"
+
+namespace grlibpcx {
+
+namespace {
+
+constexpr int32_t maxSide = 32767;  // picture buffer sides are 16-bit signed
+constexpr int32_t slack = 4;        // bytes after the scan line; the shift reads the first
+
+// Shifts the whole line, all planes together, left by l (1 to 7) bits; the
+// last byte takes its low bits from the first slack byte.
+void shiftLine(uint8_t* line, int32_t n, int l) {
+    for (int32_t i = 0; i < n; ++i)
+        line[i] = static_cast<uint8_t>(line[i] << l | line[i + 1] >> (8 - l));
+}
+
+void putWord(uint8_t* b, int32_t v) {
+    b[0] = static_cast<uint8_t>(v);
+    b[1] = static_cast<uint8_t>(v >> 8);
+}
+
+int16_t decodeWindow(std::FILE* fp, const uint8_t* pic, const PCXheader& ph, uint8_t* Buf,
+                     int32_t dx, int32_t dy, int32_t w, int32_t h) {
+    const int32_t width = int32_t{ph.x2} - ph.x1 + 1;
+    const int32_t lines = int32_t{ph.y2} - ph.y1 + 1;
+    if (w == -1) w = width;
+    if (h == -1) h = lines;
+    if (width < 1 || lines < 1 || w < 1 || w > maxSide || h < 1 || h > maxSide || dx < 0 ||
+        dy < 0 || ph.nplanes < 1 || ph.bplin < 1)
+        return pcxBadGeometry;
+    // Pixel x1 is bit 7 - (x1 mod 8) of a plane row's first byte, so the
+    // window's first pixel is bit number (x1 mod 8) + dx counted from there.
+    const int32_t dwPl = (w + 7) >> 3;
+    const int32_t skipByte = ((ph.x1 & 7) + dx) >> 3;
+    const int l = (ph.x1 + dx) & 7;
+    if (skipByte + dwPl > ph.bplin) return pcxBadGeometry;
+
+    const int32_t bplin = ph.bplin;
+    const int32_t n = int32_t{ph.nplanes} * bplin;
+    auto* planes = static_cast<uint8_t*>(dos::malloc(static_cast<size_t>(n + slack)));
+    if (planes == nullptr) return pcxNoMemory;
+    std::memset(planes + n, 0, slack);
+
+    putWord(Buf, w - 1);
+    putWord(Buf + 2, h - 1);
+    uint8_t* row = Buf + 4;
+    PcxSource src = pcxSource(fp, pic);
+    // Decoding stops after line dy + h, which is read and dropped, or after
+    // the picture's last line.
+    const int32_t last = std::min(lines - 1, dy + h);
+    bool blank = false;  // the stream ended before this line: it is all zero, and stays so
+    for (int32_t y = 0; y <= last; ++y) {
+        if (!blank) {
+            blank = src.ended;
+            decodeLine(src, planes, n);
+        }
+        if (y == dy + h) break;
+        if (y < dy) continue;
+        if (l != 0 && !blank) shiftLine(planes, n, l);
+        // Colour bit 3 first; planes the picture lacks are zero.
+        for (int32_t p = 3; p >= 0; --p) {
+            if (p < ph.nplanes)
+                std::memcpy(row, planes + p * bplin + skipByte, static_cast<size_t>(dwPl));
+            else
+                std::memset(row, 0, static_cast<size_t>(dwPl));
+            row += dwPl;
+        }
+    }
+    const bool ended = src.ended;
+    dos::free(planes);
+    return ended ? pcxTruncated : pcxDone;
+}
+
+}  // namespace
+
+int16_t getPCX(std::FILE* fp, const uint8_t* pic, PCXheader ph, uint8_t* Buf, int16_t dx,
+               int16_t dy, int16_t w, int16_t h) {
+    const int16_t result = decodeWindow(fp, pic, ph, Buf, dx, dy, w, h);
+    op = 0;
+    openScreen(1);
+    closeScreen();
+    return result;
+}
+
+}  // namespace grlibpcx
