@@ -1,0 +1,74 @@
+#!/bin/bash
+# TIRLO in a real SDL window under Xvfb: screenshots taken from the X server
+# show the top at (280, 180) in the default palette's blue, light blue, red,
+# light red and black, it moves between two screenshots, and a key typed with
+# xdotool ends the program with status 0 after the fade.
+# Usage: tirlo_window_test.sh BIN_DIR DATA_DIR
+set -u
+bin=$1
+tirlo=$bin/tirlo
+python=/usr/bin/python3
+
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 77; }
+for tool in xdotool xwd convert; do
+    command -v $tool >/dev/null || { echo "missing $tool"; exit 1; }
+done
+[ -x "$tirlo" ] || { echo "missing $tirlo"; exit 1; }
+
+work=$(mktemp -d)
+source "$(dirname "$0")/xvfb.sh"
+tirlo_pid=""
+cleanup() {
+    [ -n "$tirlo_pid" ] && kill "$tirlo_pid" 2>/dev/null
+    stop_xvfb
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+start_xvfb "$work" || fail "Xvfb did not start"
+
+VGAPC_FRONTEND=window VGAPC_SCALE=1 "$tirlo" >"$work/console.txt" &
+tirlo_pid=$!
+window=$(timeout 20 xdotool search --sync --name '^TIRLO$' | head -n 1)
+[ -n "$window" ] || fail "no window appeared"
+sleep 0.5
+
+shot() {
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xwd -root -silent >"$work/root.xwd" &&
+        convert "$work/root.xwd" -crop "640x480+$X+$Y" +repage "$work/$1.png"
+}
+shot first || fail "no screenshot"
+sleep 0.13
+shot second || fail "no screenshot"
+
+# Blue ground, light blue grid, red, light red and black; all black around the frame.
+"$python" - "$work/first.png" "$work/second.png" <<'PY' || fail "the screenshots do not show the top (kept in ${TMPDIR:-/tmp}/tirlo_window_*.png)"
+import sys
+from PIL import Image
+first, second = (Image.open(p).convert("RGB") for p in sys.argv[1:3])
+palette = {(0, 0, 170), (85, 85, 255), (170, 0, 0), (255, 85, 85), (0, 0, 0)}
+box = (280, 180, 346, 241)
+for shot in (first, second):
+    inside = set(shot.crop(box).getdata())
+    assert inside <= palette, f"colours not of the top: {inside - palette}"
+    assert {(0, 0, 170), (85, 85, 255), (170, 0, 0), (255, 85, 85)} <= inside, f"colours missing: {inside}"
+    everything = shot.copy()
+    everything.paste((0, 0, 0), box)
+    assert set(everything.getdata()) == {(0, 0, 0)}, "something outside the frame"
+assert list(first.crop(box).getdata()) != list(second.crop(box).getdata()), "the top does not turn"
+PY
+[ $? = 0 ] || { cp "$work"/first.png "${TMPDIR:-/tmp}/tirlo_window_1.png"; cp "$work"/second.png "${TMPDIR:-/tmp}/tirlo_window_2.png"; }
+
+xdotool windowfocus --sync "$window" && xdotool key space || fail "cannot type into the window"
+for _ in $(seq 100); do
+    kill -0 $tirlo_pid 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 $tirlo_pid 2>/dev/null && fail "the program did not end on the key"
+wait $tirlo_pid
+status=$?
+tirlo_pid=""
+[ $status = 0 ] || fail "tirlo ended with status $status"
+echo "PASS: the top turns at (280, 180) in its five colours; a key ended it with status 0"
