@@ -28,12 +28,16 @@ struct Screen {
 // DAC register -> 0x00RRGGBB, each 6-bit component widened as v << 2 | v >> 4.
 std::array<uint32_t, 256> dacColours(const Vga& vga);
 
-// Scan out lines [firstLine, lastLine) of the picture into `screen`.
+// Scan out lines [firstLine, lastLine) of the picture into `screen` (the
+// range is clipped to the picture). No display memory is shown while AR index
+// bit 5 (palette address source) is 0 or in text mode (AR 0x10 bit 0 = 0, not
+// rendered): every pixel is the overscan colour AR 0x11. With the screen
+// disabled (SR 1 bit 5) every pixel is black with DAC index 0.
 void scanOut(const Vga& vga, const DisplayLatch& latch, Screen& screen,
              int firstLine = 0, int lastLine = screenHeight);
 
 // The colour number (0-15, the attribute input before the palette registers)
-// of pixel (x, y) as scanned out with `latch`.
+// of pixel (x, y) as scanned out with `latch`; 0 outside the picture.
 uint8_t colourNumberAt(const Vga& vga, const DisplayLatch& latch, int x, int y);
 
 }  // namespace pc

@@ -1,7 +1,8 @@
 // Display timing of the 640 x 480 mode, counted in dots of the 25.175 MHz
-// clock. One dot lasts 1e9 / 25,175,000 = 40,000 / 1,007 ns; dot d begins at
-// the first whole nanosecond not before d * 40,000 / 1,007, so converting a
-// time to dots and back never moves it past the dot it falls in.
+// clock. One dot lasts 1e9 / 25,175,000 = 40,000 / 1,007 ns; dot d begins in
+// nanosecond floor(d * 40,000 / 1,007), and the beam at nanosecond n is at the
+// last dot that has begun by then. A dot is longer than a nanosecond, so the
+// two conversions are exact inverses at every dot's first nanosecond.
 #include "timing.h"
 
 namespace pc {
@@ -14,20 +15,20 @@ static_assert(nsPerDotNumerator * dotClockHz == 1'000'000'000ull * nsPerDotDenom
 
 constexpr uint64_t dotsPerFrame = uint64_t{dotsPerLine} * linesPerFrame;
 
-// The dot under way at `ns`: floor(ns * 1,007 / 40,000), split so that no
-// product can overflow.
+// Dots begun by the end of nanosecond ns, less one: ceil((ns + 1) * 1,007 /
+// 40,000) - 1, split so that no product can overflow.
 uint64_t dotAt(uint64_t ns) {
     const uint64_t whole = ns / nsPerDotNumerator;
-    const uint64_t rest = ns % nsPerDotNumerator;
-    return whole * nsPerDotDenominator + rest * nsPerDotDenominator / nsPerDotNumerator;
+    const uint64_t rest = ns % nsPerDotNumerator + 1;
+    return whole * nsPerDotDenominator +
+           (rest * nsPerDotDenominator + nsPerDotNumerator - 1) / nsPerDotNumerator - 1;
 }
 
-// The first nanosecond of dot `dot`: ceil(dot * 40,000 / 1,007).
+// The nanosecond in which dot `dot` begins: floor(dot * 40,000 / 1,007).
 uint64_t dotStart(uint64_t dot) {
     const uint64_t whole = dot / nsPerDotDenominator;
     const uint64_t rest = dot % nsPerDotDenominator;
-    return whole * nsPerDotNumerator +
-           (rest * nsPerDotNumerator + nsPerDotDenominator - 1) / nsPerDotDenominator;
+    return whole * nsPerDotNumerator + rest * nsPerDotNumerator / nsPerDotDenominator;
 }
 
 uint64_t lineDot(uint64_t frame, uint32_t line) {

@@ -1,6 +1,8 @@
 // Display timing of the 640 x 480 mode: 25.175 MHz dot clock, 800 dots a line,
 // 525 lines a frame (59.94 Hz). Time is emulated nanoseconds since power-on;
-// frame f begins with line 0 at frameStart(f).
+// frame f begins with line 0 at frameStart(f). Dot d (counted from power-on)
+// begins in nanosecond floor(d * 10^9 / 25,175,000), and beamAt(ns) is the
+// last dot begun by nanosecond ns.
 #pragma once
 
 #include <cstdint>

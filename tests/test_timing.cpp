@@ -1,6 +1,6 @@
 // Display timing of the 640 x 480 mode (25.175 MHz dot clock, 800 x 525 dots
-// a frame) against a model that works in exact 128-bit rational arithmetic:
-// dot D begins at the first whole nanosecond not before D / 25,175,000 s.
+// a frame) against a model in exact 128-bit arithmetic: dot D begins in
+// nanosecond floor(D / 25,175,000 s).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,7 +14,7 @@ using u128 = unsigned __int128;
 constexpr uint64_t dotsPerFrame = 800 * 525;
 
 uint64_t dotBeginsNs(u128 dot) {
-    return static_cast<uint64_t>((dot * 1'000'000'000u + 25'174'999u) / 25'175'000u);
+    return static_cast<uint64_t>(dot * 1'000'000'000u / 25'175'000u);
 }
 
 uint64_t modelLineNs(uint64_t frame, uint32_t line, uint32_t dot = 0) {
@@ -31,11 +31,13 @@ uint8_t modelStatus(uint32_t line, uint32_t dot) {
 
 TEST(Timing, WorkedValues) {
     EXPECT_EQ(pc::frameStart(0), 0u);
-    EXPECT_EQ(pc::lineStart(0, 1), 31'778u);            // 800 dots = 31,777.56 ns
-    EXPECT_EQ(pc::frameStart(1), 16'683'218u);          // 16.68 ms, 59.94 Hz
+    EXPECT_EQ(pc::lineStart(0, 1), 31'777u);            // 800 dots = 31,777.56 ns
+    EXPECT_EQ(pc::frameStart(1), 16'683'217u);          // 16.68 ms, 59.94 Hz
     EXPECT_EQ(pc::frameStart(1007), 16'800'000'000u);   // 1007 frames are exactly 16.8 s
-    EXPECT_EQ(pc::beamAt(39).dot, 0u);                  // a dot lasts 39.72 ns
-    EXPECT_EQ(pc::beamAt(40).dot, 1u);
+    EXPECT_EQ(pc::beamAt(38).dot, 0u);                  // a dot lasts 39.72 ns
+    EXPECT_EQ(pc::beamAt(39).dot, 1u);
+    EXPECT_EQ(pc::beamAt(78).dot, 1u);                  // dot 2 begins at 79.44 ns
+    EXPECT_EQ(pc::beamAt(79).dot, 2u);
     const uint64_t retrace = pc::lineStart(0, 492) - pc::lineStart(0, 490);
     EXPECT_NEAR(double(retrace), 63'555.0, 1.0);         // the 63.6 us sync pulse
     const uint64_t lead = pc::lineStart(0, 490) - pc::lineStart(0, 480);

@@ -257,6 +257,14 @@ TEST(Ports, InputStatus1ReturnsTheGivenBits) {
     for (uint8_t status : {0x00, 0x01, 0x08, 0x09}) EXPECT_EQ(pc::vgaIn(*vga, 0x3DA, status), status);
 }
 
+// Input Status 0: no retrace interrupt pending (bit 7); Feature Control reads 0.
+TEST(Ports, InputStatus0AndFeatureControlReadZero) {
+    auto vga = newVga();
+    pc::vgaOut(*vga, 0x3C2, 0xE3);
+    EXPECT_EQ(pc::vgaIn(*vga, 0x3C2, 0x09), 0x00);
+    EXPECT_EQ(in(*vga, 0x3CA), 0x00);
+}
+
 TEST(Ports, UnknownPortsReadFF) {
     auto vga = newVga();
     for (uint16_t port : {0x0000, 0x0060, 0x03B4, 0x03BA, 0x03C3, 0x03D0, 0x03DB, 0xFFFF})

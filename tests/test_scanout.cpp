@@ -1,0 +1,263 @@
+// Scan-out of the 640 x 480 picture against a per-pixel model of the
+// documented display path: start address + y x 2 x Offset (mod 64 KB), bit 7
+// first, panning, Color Plane Enable, palette, Color Select, PEL mask, DAC.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <ostream>
+
+#include "scanout.h"
+#include "vga_support.h"
+
+namespace {
+
+using vgatest::newVga;
+using vgatest::setAr;
+using vgatest::writeIndexed;
+
+constexpr int width = 640, height = 480;
+
+uint32_t widen(uint8_t v) { return static_cast<uint32_t>(v << 2 | v >> 4); }
+
+uint32_t rgbOf(const std::array<uint8_t, 3>& c) {
+    return widen(c[0]) << 16 | widen(c[1]) << 8 | widen(c[2]);
+}
+
+// Display memory with an unrelated pseudo-random pattern in each plane, all
+// palette registers and DAC entries distinct.
+std::unique_ptr<pc::Vga> patternedVga() {
+    auto vga = newVga();
+    uint32_t x = 0x2545F491;
+    for (int p = 0; p < 4; ++p)
+        for (auto& byte : vga->planes[p]) {
+            x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+            byte = static_cast<uint8_t>(x >> 11);
+        }
+    for (int i = 0; i < 256; ++i)
+        vga->dac.rgb[i] = {uint8_t(i & 0x3F), uint8_t((i >> 2) & 0x3F), uint8_t((i * 3 + 1) & 0x3F)};
+    for (uint8_t n = 0; n < 16; ++n) setAr(*vga, n, static_cast<uint8_t>((n * 11 + 7) & 0x3F));
+    setAr(*vga, 0x10, 0x01);
+    setAr(*vga, 0x12, 0x0F);
+    pc::vgaOut(*vga, pc::attributeAddressDataPort, 0x20);
+    writeIndexed(*vga, pc::crtcIndexPort, 0x13, 0x28);
+    return vga;
+}
+
+struct Setting {
+    uint16_t start;
+    uint8_t offset, panning, planeEnable, modeControl, colorSelect, pelMask;
+};
+
+void PrintTo(const Setting& s, std::ostream* os) {
+    char text[128];
+    std::snprintf(text, sizeof text,
+                  "start %04X offset %02X pan %d planes %X mode %02X select %X pel %02X", s.start,
+                  s.offset, s.panning, s.planeEnable, s.modeControl, s.colorSelect, s.pelMask);
+    *os << text;
+}
+
+void apply(pc::Vga& vga, const Setting& s) {
+    writeIndexed(vga, pc::crtcIndexPort, 0x13, s.offset);
+    setAr(vga, 0x10, s.modeControl);
+    setAr(vga, 0x12, s.planeEnable);
+    setAr(vga, 0x14, s.colorSelect);
+    pc::vgaOut(vga, pc::attributeAddressDataPort, 0x20);
+    pc::vgaOut(vga, pc::pelMaskPort, s.pelMask);
+}
+
+int modelColourNumber(const pc::Vga& vga, const Setting& s, int x, int y) {
+    const int pixel = x + (s.panning & 7);
+    const uint16_t address = static_cast<uint16_t>(s.start + y * 2 * s.offset + pixel / 8);
+    int n = 0;
+    for (int p = 0; p < 4; ++p) n |= ((vga.planes[p][address] >> (7 - pixel % 8)) & 1) << p;
+    return n;
+}
+
+uint8_t modelDacIndex(const pc::Vga& vga, const Setting& s, int x, int y) {
+    const uint8_t palette = vga.attribute.palette[modelColourNumber(vga, s, x, y) & s.planeEnable];
+    int index = palette & 0x0F;
+    index |= (s.modeControl & 0x80) ? (s.colorSelect & 0x03) << 4 : palette & 0x30;
+    index |= (s.colorSelect & 0x0C) << 4;
+    return static_cast<uint8_t>(index & s.pelMask);
+}
+
+const Setting settings[] = {
+    {0x0000, 0x28, 0, 0x0F, 0x01, 0x00, 0xFF},  // mode 12h as set up
+    {0x1234, 0x28, 3, 0x0F, 0x01, 0x00, 0xFF},
+    {0xFFF0, 0x28, 7, 0x0F, 0x01, 0x00, 0xFF},  // line 0 wraps at 64 KB
+    {0x8001, 0x50, 5, 0x0F, 0x01, 0x00, 0xFF},  // wide lines, later ones wrap
+    {0x0100, 0x2C, 1, 0x0F, 0x01, 0x00, 0xFF},  // a wider virtual screen
+    {0x0000, 0x14, 0, 0x0F, 0x01, 0x00, 0xFF},  // narrower than the screen: bytes repeat
+    {0x0000, 0x28, 0x0B, 0x0F, 0x01, 0x00, 0xFF},  // panning 11 shifts by 3
+    {0x0000, 0x28, 2, 0x05, 0x01, 0x00, 0xFF},  // planes 1 and 3 off
+    {0x0000, 0x28, 0, 0x0A, 0x01, 0x00, 0xFF},
+    {0x0000, 0x28, 0, 0x0F, 0x81, 0x09, 0xFF},  // bits 4-5 from colour select
+    {0x0000, 0x28, 0, 0x0F, 0x01, 0x0E, 0xFF},  // bits 6-7 from colour select only
+    {0x0000, 0x28, 0, 0x0F, 0x81, 0x06, 0xFF},
+    {0x0000, 0x28, 4, 0x0F, 0x01, 0x0C, 0x3C},  // PEL mask
+    {0x4000, 0x28, 6, 0x0E, 0x81, 0x0F, 0x0F},
+};
+
+class ScanOut : public testing::TestWithParam<Setting> {};
+
+TEST_P(ScanOut, EveryPixelMatchesTheDisplayPathModel) {
+    const Setting s = GetParam();
+    auto vga = patternedVga();
+    apply(*vga, s);
+    auto screen = std::make_unique<pc::Screen>();
+    pc::scanOut(*vga, {s.start, s.panning}, *screen);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint8_t index = modelDacIndex(*vga, s, x, y);
+            ASSERT_EQ(screen->dacIndex[y * width + x], index) << "x " << x << " y " << y;
+            ASSERT_EQ(screen->rgb[y * width + x], rgbOf(vga->dac.rgb[index])) << "x " << x << " y " << y;
+        }
+}
+
+TEST_P(ScanOut, ColourNumberAtIsThePlaneValueAfterPanning) {
+    const Setting s = GetParam();
+    auto vga = patternedVga();
+    apply(*vga, s);
+    for (int y = 0; y < height; y += 7)
+        for (int x = 0; x < width; ++x)
+            ASSERT_EQ(pc::colourNumberAt(*vga, {s.start, s.panning}, x, y), modelColourNumber(*vga, s, x, y))
+                << "x " << x << " y " << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, ScanOut, testing::ValuesIn(settings));
+
+// The sixteen colours of mode 12h as its registers are documented: palette
+// 00 01 02 03 04 05 14 07 38-3F over the 64-colour DAC table.
+TEST(ScanOutWorked, ModeTwelveColours) {
+    auto vga = newVga();
+    const uint8_t palette[16] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
+                                 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
+    for (uint8_t n = 0; n < 16; ++n) setAr(*vga, n, palette[n]);
+    setAr(*vga, 0x10, 0x01);
+    setAr(*vga, 0x12, 0x0F);
+    pc::vgaOut(*vga, pc::attributeAddressDataPort, 0x20);
+    writeIndexed(*vga, pc::crtcIndexPort, 0x13, 0x28);
+    pc::vgaOut(*vga, pc::dacWriteIndexPort, 0);
+    for (int i = 0; i < 64; ++i) {
+        const auto b = [i](int n) { return (i >> n) & 1; };
+        for (int v : {0x2A * b(2) + 0x15 * b(5), 0x2A * b(1) + 0x15 * b(4), 0x2A * b(0) + 0x15 * b(3)})
+            pc::vgaOut(*vga, pc::dacDataPort, static_cast<uint8_t>(v));
+    }
+    // Pixels 0-15 of line 2 in colours 0-15: plane bytes at 160 and 161.
+    for (int x = 0; x < 16; ++x)
+        for (int p = 0; p < 4; ++p)
+            if ((x >> p) & 1) vga->planes[p][160 + x / 8] |= 0x80 >> (x % 8);
+    const uint32_t expected[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                   0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                   0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+    auto screen = std::make_unique<pc::Screen>();
+    pc::scanOut(*vga, {0, 0}, *screen);
+    for (int x = 0; x < 16; ++x) {
+        EXPECT_EQ(screen->rgb[2 * width + x], expected[x]) << "colour " << x;
+        EXPECT_EQ(screen->dacIndex[2 * width + x], palette[x]) << "colour " << x;
+    }
+    EXPECT_EQ(screen->rgb[2 * width + 16], 0x000000u);
+}
+
+TEST(ScanOutWorked, DacComponentsWidenToEightBits) {
+    struct Case {
+        uint8_t six;
+        uint32_t eight;
+    };
+    const Case cases[] = {{0x00, 0}, {0x01, 4}, {0x15, 85}, {0x2A, 170}, {0x10, 65}, {0x3F, 255}};
+    auto vga = newVga();
+    for (const Case& c : cases) {
+        vga->dac.rgb[200] = {c.six, 0x00, c.six};
+        EXPECT_EQ(pc::dacColours(*vga)[200], c.eight << 16 | c.eight) << int(c.six);
+    }
+}
+
+// Pixel 7 of line 0 has colour 1, pixel 8 (the next byte's bit 7) colour 8.
+TEST(ScanOutWorked, PanningTakesPixelsFromTheNextByte) {
+    auto vga = patternedVga();
+    for (auto& plane : vga->planes) plane.fill(0);
+    vga->planes[0][0] = 0x01;
+    vga->planes[3][1] = 0x80;
+    auto screen = std::make_unique<pc::Screen>();
+    for (uint8_t pan = 0; pan < 8; ++pan) {
+        pc::scanOut(*vga, {0, pan}, *screen, 0, 1);
+        for (int x = 0; x < 16; ++x) {
+            const int shown = x + pan;
+            const uint8_t colour = shown == 7 ? 1 : shown == 8 ? 8 : 0;
+            EXPECT_EQ(pc::colourNumberAt(*vga, {0, pan}, x, 0), colour) << "pan " << int(pan) << " x " << x;
+            EXPECT_EQ(screen->dacIndex[x], vga->attribute.palette[colour]) << "pan " << int(pan) << " x " << x;
+        }
+    }
+}
+
+TEST(ScanOutPartial, OnlyTheGivenLinesAreWritten) {
+    auto vga = patternedVga();
+    const Setting s = settings[1];
+    apply(*vga, s);
+    auto screen = std::make_unique<pc::Screen>();
+    screen->dacIndex.fill(0xAB);
+    screen->rgb.fill(0xDEADBEEF);
+    pc::scanOut(*vga, {s.start, s.panning}, *screen, 180, 241);
+    for (int y = 0; y < height; ++y) {
+        const bool inside = y >= 180 && y < 241;
+        for (int x = 0; x < width; ++x) {
+            const uint8_t index = inside ? modelDacIndex(*vga, s, x, y) : 0xAB;
+            ASSERT_EQ(screen->dacIndex[y * width + x], index) << "x " << x << " y " << y;
+            if (!inside) {
+                ASSERT_EQ(screen->rgb[y * width + x], 0xDEADBEEFu) << "y " << y;
+            }
+        }
+    }
+}
+
+TEST(ScanOutPartial, RangesOutsideThePictureAreClipped) {
+    auto vga = patternedVga();
+    auto screen = std::make_unique<pc::Screen>();
+    screen->dacIndex.fill(0xAB);
+    pc::scanOut(*vga, {0, 0}, *screen, -5, 2);
+    pc::scanOut(*vga, {0, 0}, *screen, 478, 1000);
+    pc::scanOut(*vga, {0, 0}, *screen, 300, 300);
+    pc::scanOut(*vga, {0, 0}, *screen, 310, 305);
+    const Setting s = settings[0];
+    for (int y : {0, 1, 478, 479}) EXPECT_EQ(screen->dacIndex[y * width + 9], modelDacIndex(*vga, s, 9, y));
+    for (int y : {2, 300, 305, 477}) EXPECT_EQ(screen->dacIndex[y * width + 9], 0xAB) << y;
+    EXPECT_EQ(pc::colourNumberAt(*vga, {0, 0}, -1, 0), 0);
+    EXPECT_EQ(pc::colourNumberAt(*vga, {0, 0}, 0, 480), 0);
+}
+
+// No display memory is shown while the palette belongs to the CPU (AR index
+// bit 5 clear) or in text mode: the overscan colour fills the picture. With
+// the screen disabled (SR 1 bit 5) the output is black.
+TEST(ScanOutBlank, BorderOnlyStates) {
+    struct Case {
+        const char* what;
+        uint8_t attributeIndex, modeControl, clockingMode;
+        bool black;
+    };
+    const Case cases[] = {{"palette address source off", 0x00, 0x01, 0x01, false},
+                          {"text mode", 0x20, 0x00, 0x01, false},
+                          {"screen disabled", 0x20, 0x01, 0x21, true}};
+    for (const Case& c : cases) {
+        auto vga = patternedVga();
+        setAr(*vga, 0x11, 0x9D);
+        setAr(*vga, 0x10, c.modeControl);
+        writeIndexed(*vga, pc::sequencerIndexPort, 0x01, c.clockingMode);
+        pc::vgaOut(*vga, pc::pelMaskPort, 0xF7);
+        pc::vgaOut(*vga, pc::attributeAddressDataPort, c.attributeIndex);
+        auto screen = std::make_unique<pc::Screen>();
+        pc::scanOut(*vga, {0, 0}, *screen);
+        const uint8_t border = 0x9D & 0xF7;
+        const uint32_t rgb = c.black ? 0 : rgbOf(vga->dac.rgb[border]);
+        for (int i = 0; i < width * height; i += 97) {
+            if (!c.black) {
+                ASSERT_EQ(screen->dacIndex[i], border) << c.what;
+            }
+            ASSERT_EQ(screen->rgb[i], rgb) << c.what;
+        }
+    }
+}
+
+}  // namespace
