@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "keyboard.h"
 
@@ -25,12 +26,16 @@ std::string pngName(const std::string& directory, size_t number) {
 
 namespace pc {
 
+// Eight DAC indexes or two colours at a time: a frame's hash stays cheap.
 uint64_t screenHash(const Screen& screen) {
     uint64_t hash = fnvOffsetBasis;
-    for (size_t i = 0; i < screen.rgb.size(); ++i) {
-        hash = (hash ^ screen.dacIndex[i]) * fnvPrime;
-        hash = (hash ^ screen.rgb[i]) * fnvPrime;
+    for (size_t i = 0; i < screen.dacIndex.size(); i += 8) {
+        uint64_t indexes;
+        std::memcpy(&indexes, &screen.dacIndex[i], sizeof indexes);
+        hash = (hash ^ indexes) * fnvPrime;
     }
+    for (size_t i = 0; i < screen.rgb.size(); i += 2)
+        hash = (hash ^ (uint64_t{screen.rgb[i]} << 32 | screen.rgb[i + 1])) * fnvPrime;
     return hash;
 }
 

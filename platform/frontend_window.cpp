@@ -76,7 +76,7 @@ void WindowFrontEnd::finish() {
     picture_ = nullptr;
     SDL_DestroyWindow(window_);
     window_ = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
 }
 
 // Screen::rgb holds 0x00RRGGBB words, SDL's RGB888 layout, so the picture is

@@ -137,6 +137,8 @@ TEST(HeadlessRecording, EachFrameIsAPngOfTheScreen) {
         const pc::Screen& screen = *frontEnd.frames()[i].screen;
         EXPECT_TRUE(std::equal(png.begin(), png.end(), screen.rgb.begin())) << i;
     }
+    EXPECT_EQ(frontEnd.frames()[1].hash, pc::screenHash(pc::machine().screen));
+    EXPECT_NE(frontEnd.frames()[0].hash, frontEnd.frames()[1].hash);
     const std::vector<uint32_t> last = readPng(dir / "frame_00001.png");
     EXPECT_EQ(last[50 * 640 + 3], 0xAA0000u);    // colour 4, red
     EXPECT_EQ(last[150 * 640 + 600], 0xFFFF55u); // colour 14, yellow

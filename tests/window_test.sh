@@ -25,6 +25,11 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
+# In a sanitizer build: the session bus library that SDL loads keeps a
+# buffer to the end of the process, which is not ours to free.
+echo "leak:libdbus-1.so" >"$work/lsan.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp:print_suppressions=0"
+
 # The reference: the same program, headless, recorded as PNGs; Esc after 1 s.
 VGAPC_FRONTEND=headless VGAPC_RECORD="$work/headless" VGAPC_SECONDS=1 "$demo" >/dev/null ||
     fail "headless run ended with status $?"
