@@ -1,10 +1,9 @@
 #!/bin/bash
-# CPU share of a program that waits in delay() in the window front end: by
-# default the test card (it polls kbhit and calls delay(20) until a key; give
-# tirlo to measure the animation, one frame every 20 ms), in a window
-# under a private Xvfb, measured from the kernel's accounting of the process
-# (utime + stime in /proc/PID/stat, in ticks of 10 ms) over some seconds
-# after start-up.
+# CPU share of a program in the window front end, from the kernel's accounting
+# of the process (utime + stime in /proc/PID/stat) over some seconds after
+# start-up, in a window under a private Xvfb. By default the test card (it
+# polls kbhit and sits in delay(20) until a key); give tirlo to measure the
+# animation, and the steps it makes in those seconds are counted too.
 # Usage: window_cpu.sh BIN_DIR [SECONDS] [PROGRAM]
 set -u
 bin=$1
@@ -14,26 +13,22 @@ demo=$bin/$program
 [ -x "$demo" ] || { echo "missing $demo"; exit 1; }
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 77; }
 
-display=""
-for n in $(seq 150 250); do
-    if [ ! -e /tmp/.X$n-lock ] && [ ! -e /tmp/.X11-unix/X$n ]; then display=:$n; break; fi
-done
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
+work=$(mktemp -d)
+source "$(dirname "$0")/../tests/xvfb.sh"
 demo_pid=""
 stop() {
     [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null && wait "$demo_pid" 2>/dev/null
-    kill "$xvfb_pid" 2>/dev/null
+    stop_xvfb
+    rm -rf "$work"
 }
 trap stop EXIT
-export DISPLAY=$display
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb "$work" || { echo "Xvfb did not start"; exit 1; }
 
-VGAPC_FRONTEND=window VGAPC_SCALE="${VGAPC_SCALE:-1}" "$demo" >/dev/null &
+VGAPC_FRONTEND=window VGAPC_SCALE="${VGAPC_SCALE:-1}" VGAPC_STATS="$work/stats" "$demo" >/dev/null &
 demo_pid=$!
 sleep 1  # start-up and the first frame
 
-ticks() {  # utime + stime of the demo, in clock ticks
+ticks() {  # utime + stime of the program, in clock ticks
     local stat
     stat=$(cat /proc/$demo_pid/stat) || exit 1
     stat=${stat##*) }  # fields after the command name
@@ -48,3 +43,15 @@ after=$(ticks)
 end=$(date +%s.%N)
 awk -v t=$((after - before)) -v hz="$hz" -v a="$start" -v b="$end" \
     -v p="$program" 'BEGIN { printf "%s in the window front end: %.2f %% of a core over %.1f s\n", p, 100 * t / hz / (b - a), b - a }'
+
+# End it with a key, as a user would, and read what the machine counted.
+window=$(xdotool search --name "^${program^^}\$" | head -n 1)
+[ -n "$window" ] && xdotool windowfocus --sync "$window" key space
+for _ in $(seq 50); do kill -0 $demo_pid 2>/dev/null || break; sleep 0.1; done
+wait $demo_pid 2>/dev/null
+demo_pid=""
+if [ -s "$work/stats" ]; then
+    eval "$(tr ' ' '\n' <"$work/stats")"
+    [ "$images_put" -gt 1 ] && awk -v n="$images_put" -v a="$first_image_ms" -v b="$last_image_ms" -v s="$seconds" \
+        'BEGIN { printf "%d images put in %.2f s: %.1f steps in %d s\n", n, (b - a) / 1000, (n - 1) * 1000 * s / (b - a), s }'
+fi

@@ -27,7 +27,8 @@ inline PcxSource pcxSource(std::FILE* fp, const uint8_t* pic) {
 // Decodes the next scan line into line[0..n-1], n >= 1. A byte c with both
 // top bits set is a run of c & 0x3F copies of the byte after it (0 copies
 // possible); any other byte stands for itself. A run never carries over into
-// the next line: its surplus copies are dropped.
+// the next line: its surplus copies are dropped. From memory, no byte is read
+// that the run format does not make part of this line.
 void decodeLine(PcxSource& src, uint8_t* line, int32_t n);
 
 }  // namespace grlibpcx

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "dos.h"
+#include "machine.h"
 #include "vga.h"
 
 namespace {
@@ -151,6 +152,10 @@ void putimage(int16_t left, int16_t top, const void* bitmap, int16_t op) {
         }
     }
     restorePlainWrites();
+
+    pc::Machine& m = pc::machine();
+    if (m.imagesPut++ == 0) m.firstImageNs = m.ns;
+    m.lastImageNs = m.ns;
 }
 
 void getimage(int16_t left, int16_t top, int16_t right, int16_t bottom, void* bitmap) {

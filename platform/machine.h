@@ -97,6 +97,10 @@ struct Machine {
     Screen screen;               // the last picture scanned out
     uint64_t framesPresented = 0;
 
+    // Whole images put on the screen, and the emulated times of the first and the last.
+    uint64_t imagesPut = 0;
+    uint64_t firstImageNs = 0, lastImageNs = 0;
+
     // Consecutive reads of Input Status 1 (0x3DA) returning the same value:
     // the program is polling the retrace.
     bool statusPolling = false;

@@ -6,6 +6,8 @@
 //   VGAPC_RECORD    headless: a .gif file, or a directory for numbered PNGs
 //   VGAPC_SECONDS   headless: after this many emulated seconds type Esc and
 //                   stop the program if it has not ended a second later
+//   VGAPC_STATS     a file to which the end of the run writes what the machine
+//                   counted: frames presented, whole images put and when
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -79,6 +81,23 @@ std::unique_ptr<pc::FrontEnd> frontEndFromEnvironment() {
     return headlessFromEnvironment();
 }
 
+// One line of counts for benchmarks: how often and over what emulated time
+// the program put images on the screen.
+void writeStatistics() {
+    const std::string path = environment("VGAPC_STATS");
+    if (path.empty()) return;
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) {
+        std::fprintf(stderr, "VGAPC_STATS: cannot write %s\n", path.c_str());
+        return;
+    }
+    const pc::Machine& m = pc::machine();
+    std::fprintf(f, "frames_presented=%llu images_put=%llu first_image_ms=%.3f last_image_ms=%.3f\n",
+                 static_cast<unsigned long long>(m.framesPresented),
+                 static_cast<unsigned long long>(m.imagesPut), m.firstImageNs / 1e6, m.lastImageNs / 1e6);
+    std::fclose(f);
+}
+
 }  // namespace
 
 namespace pc {
@@ -93,6 +112,7 @@ int run(int (*program)()) {
         status = 0;  // the user closed the window: the program just ends
     }
     machine().frontEnd->finish();
+    writeStatistics();
     std::fflush(stdout);
     return status;
 }

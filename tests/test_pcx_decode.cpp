@@ -23,9 +23,22 @@ protected:
     void SetUp() override {
         pc::resetMachine();
         pc::machine().console.echoToHost = false;
+        // A Graphics Controller set up for XOR colour writes through a partial bit mask.
         grlibpcx::op = 3;
+        pc::GraphicsController& gc = pc::machine().vga.graphics;
+        gc.enableSetReset = 0x0F;
+        gc.dataRotate = 0x18;
+        gc.bitMask = 0x0F;
     }
-    void TearDown() override { EXPECT_EQ(grlibpcx::op, 0) << "the reset sequence ran"; }
+    // Every getPCX, refusals included, ends with the reset sequence: op 0 and
+    // the plain write state (no set/reset, replace, bit mask 0xFF).
+    void TearDown() override {
+        const pc::GraphicsController& gc = pc::machine().vga.graphics;
+        EXPECT_EQ(grlibpcx::op, 0);
+        EXPECT_EQ(gc.enableSetReset, 0);
+        EXPECT_EQ(gc.dataRotate, 0);
+        EXPECT_EQ(gc.bitMask, 0xFF);
+    }
 };
 
 // Each byte as itself, or as a run of one when both its top bits are set.
@@ -370,6 +383,8 @@ TEST_F(PcxDecode, MalformedInputIsRefusedOrEndsInsideItsBuffers) {
         {"only runs of count 0", hdr(0, 0, 7, 2, 4, 1), zeroRuns, 0, 0, -1, -1, pcxTruncated, bufferBytes(8, 3)},
         {"65,535 lines, 1 row of data", hdr(0, -32768, 7, 32766, 4, 16000), Bytes(64000, 0x11), 0, 32000, 8, 600,
          pcxTruncated, bufferBytes(8, 600)},
+        {"shifted window of 32,767 rows after the end", hdr(3, -32768, 10, 32766, 4, 16000), Bytes(100, 0x11), 0, 1,
+         8, 32767, pcxTruncated, bufferBytes(8, 32767)},
         {"window far below the picture", hdr(0, 0, 7, 1, 4, 1), zeros, 0, 30000, 8, 100, pcxDone, 4},
         {"window wider than the picture within bplin", hdr(0, 0, 3, 0, 4, 2), zeros, 0, 0, 16, 1, pcxDone,
          bufferBytes(16, 1)},

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# pcxtool on good and bad files: exit status, the PNG it writes against the
+# reference PNGs (through netpbm's pngtopnm, and Pillow where installed), raw
+# buffers from a stream and from memory.
+#   bash pcxtool_test.sh BIN_DIR DATA_DIR
+set -u
+tool="$1/pcxtool"
+data="$2/pcx"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# expect STATUS ARGS...: runs the tool, keeps stdout and stderr in $work/out, $work/err.
+expect() {
+    local want=$1; shift
+    "$tool" "$@" >"$work/out" 2>"$work/err"
+    local got=$?
+    [ "$got" -eq "$want" ] || fail "pcxtool $* exited $got, wanted $want: $(cat "$work/err")"
+}
+
+# refused STDERR-TEXT ARGS...: exit status 2, one line on stderr naming the defect, no output file.
+refused() {
+    local text=$1; shift
+    rm -f "$work/o"
+    expect 2 "$@"
+    [ "$(wc -l <"$work/err")" -eq 1 ] || fail "pcxtool $*: stderr is not one line: $(cat "$work/err")"
+    grep -qF -- "$text" "$work/err" || fail "pcxtool $*: stderr lacks '$text': $(cat "$work/err")"
+    [ ! -e "$work/o" ] || fail "pcxtool $*: wrote an output file"
+}
+
+same_pixels() {  # PNG PNG [pamcut arguments for the second]: equal as RGB through netpbm
+    pngtopnm "$1" >"$work/a.ppm" 2>/dev/null || { fail "pngtopnm $1"; return; }
+    if [ $# -gt 2 ]; then
+        pngtopnm "$2" 2>/dev/null | pamcut "${@:3}" | pnmtopnm -plain >"$work/b.ppm"
+        pnmtopnm -plain "$work/a.ppm" >"$work/a2.ppm" && mv "$work/a2.ppm" "$work/a.ppm"
+    else
+        pngtopnm "$2" >"$work/b.ppm" 2>/dev/null
+    fi
+    cmp -s "$work/a.ppm" "$work/b.ppm" || fail "$1 differs from $2 $*"
+}
+
+pillow=""
+for py in python3 /usr/bin/python3; do
+    if command -v "$py" >/dev/null && "$py" -c 'import PIL' 2>/dev/null; then pillow=$py; break; fi
+done
+
+# ---- info
+expect 0 info "$data/16color-200x168-kimageformats.pcx"
+for line in "size 200 x 168" "nplanes 4" "bplin 25" "accepted yes" "16-colour planar yes" \
+            "palette 000000 800000 008000"; do
+    grep -qF "$line" "$work/out" || fail "info lacks '$line'"
+done
+expect 0 info "$data/input-70x46-24bit-twelvemonkeys.pcx"
+grep -qF "accepted no: 8 bits per pixel" "$work/out" || fail "info of the 24-bit file: $(cat "$work/out")"
+expect 0 info "$data/animals-239x157-3planes-twelvemonkeys.pcx"
+grep -qF "16-colour planar no (nplanes 3, bitpx 1)" "$work/out" || fail "info of a 3-plane file"
+
+# ---- png against the references
+for name in 16color-200x168-kimageformats tiny-3x3-pcxcrate rose-38x48-twelvemonkeys; do
+    expect 0 png "$data/$name.pcx" "$work/$name.png"
+    same_pixels "$work/$name.png" "$data/$name.png"
+    if [ -n "$pillow" ]; then
+        "$pillow" - "$work/$name.png" "$data/$name.png" <<'EOF' || fail "Pillow: $name differs"
+import sys
+from PIL import Image
+a, b = (Image.open(p) for p in sys.argv[1:3])
+assert a.mode == "P" and a.size == b.size, (a.mode, a.size, b.size)
+sys.exit(0 if list(a.convert("RGB").getdata()) == list(b.convert("RGB").getdata()) else 1)
+EOF
+    fi
+done
+expect 0 png "$data/16color-200x168-kimageformats.pcx" "$work/window.png" --window 13,20,61,40
+same_pixels "$work/window.png" "$data/16color-200x168-kimageformats.png" -left 13 -top 20 -width 61 -height 40
+expect 0 png "$data/rose-38x48-twelvemonkeys.pcx" "$work/rest.png" --window 5,7,-1,-1
+same_pixels "$work/rest.png" "$data/rose-38x48-twelvemonkeys.png" -left 5 -top 7
+
+# ---- buffer: the size getPCX writes, header words, stream and memory alike
+file="$data/16color-200x168-kimageformats.pcx"
+expect 0 buffer "$file" "$work/s.buf"
+expect 0 buffer "$file" "$work/m.buf" --memory
+[ "$(stat -c %s "$work/s.buf")" -eq $((4 + 168 * 4 * 25)) ] || fail "buffer size $(stat -c %s "$work/s.buf")"
+[ "$(od -An -tu2 -N4 "$work/s.buf" | tr -s ' ')" = " 199 167" ] || fail "buffer header words"
+cmp -s "$work/s.buf" "$work/m.buf" || fail "stream and memory buffers differ"
+expect 0 buffer "$file" "$work/sw.buf" --window 3,1,17,2
+expect 0 buffer "$file" "$work/mw.buf" --window 3,1,17,2 --memory
+[ "$(stat -c %s "$work/sw.buf")" -eq $((4 + 2 * 4 * 3)) ] || fail "window buffer size"
+cmp -s "$work/sw.buf" "$work/mw.buf" || fail "stream and memory window buffers differ"
+
+# ---- bad files and arguments
+refused "not a 16-colour planar picture (nplanes 3, bitpx 1" png "$data/animals-239x157-3planes-twelvemonkeys.pcx" "$work/o"
+refused "not a 16-colour planar picture (nplanes 3, bitpx 1" buffer "$data/icondoc-640x350-3planes-kimageformats.pcx" "$work/o"
+refused "not a 16-colour planar picture (nplanes 1, bitpx 2" png "$data/cga-320x200-2bpp-kimageformats.pcx" "$work/o"
+refused "not a 16-colour planar picture (nplanes 1, bitpx 1" buffer "$data/darkstar-88x52-mono-twelvemonkeys.pcx" "$work/o" --memory
+refused "header rejected: 8 bits per pixel" png "$data/input-70x46-24bit-twelvemonkeys.pcx" "$work/o"
+
+head -c 1000 "$file" >"$work/cut.pcx"
+refused "file ends before the last scan line" png "$work/cut.pcx" "$work/o"
+refused "file ends before the last scan line" buffer "$work/cut.pcx" "$work/o" --memory
+expect 0 png "$work/cut.pcx" "$work/top.png" --window 0,0,200,2  # the first lines are all there
+head -c 100 "$file" >"$work/short.pcx"
+refused "file ends within the 128-byte header" png "$work/short.pcx" "$work/o"
+refused "file ends within the 128-byte header" info "$work/short.pcx"
+
+patch_byte() {  # FILE OFFSET OCTAL-VALUE OUT
+    cp "$1" "$4" && printf "\\$3" | dd of="$4" bs=1 seek="$2" conv=notrunc status=none
+}
+patch_byte "$file" 66 012 "$work/narrow.pcx"   # bplin 10 for 200 pixels
+refused "bytes per line 10 too small for the width" png "$work/narrow.pcx" "$work/o"
+patch_byte "$file" 9 377 "$work/x2.pcx"        # x2 = 0xFFC7: left of x1
+refused "right column x2 lies left of x1" buffer "$work/x2.pcx" "$work/o"
+patch_byte "$file" 2 002 "$work/encod.pcx"
+refused "header rejected: encoding 2" png "$work/encod.pcx" "$work/o"
+
+refused "window outside the 200 x 168 picture" png "$file" "$work/o" --window 190,0,20,5
+refused "window outside" buffer "$file" "$work/o" --window -1,0,5,5
+refused "--window wants DX,DY,W,H" png "$file" "$work/o" --window 1,2
+refused "cannot open" png "$work/missing.pcx" "$work/o"
+refused "usage" frobnicate "$file"
+refused "usage" png "$file"
+refused "usage" png "$file" "$work/o" --memory
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures failure(s)"
+    exit 1
+fi
+echo "pcxtool: all checks passed"
