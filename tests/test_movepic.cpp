@@ -278,14 +278,17 @@ TEST_F(MovePic, MatchesThePixelModelOnRandomGeometry) {
     }
 }
 
-// A rectangle ending at the right edge of both buffers' last rows, in blocks
-// that end two bytes after the data and are followed by a protected page:
-// a touch beyond them faults.
+// A rectangle ending at the right edge of both buffers' last rows, short
+// and long, in blocks that end two bytes after the data and are followed by
+// a protected page: a touch beyond them faults.
 TEST_F(MovePic, StaysWithinTwoBytesAfterTheData) {
     std::mt19937 rng(3);
+    std::vector<int> widths;
+    for (int w = 1; w <= 24; ++w) widths.push_back(w);
+    for (int w : {63, 64, 65, 127, 128, 129, 200, 255}) widths.push_back(w);
     for (int16_t m = 0; m < 5; ++m) {
-        for (int w1 = 1; w1 <= 24; ++w1) {
-            for (int w2 = 1; w2 <= 24; ++w2) {
+        for (int w1 : widths) {
+            for (int w2 : widths) {
                 const int h1 = 1 + (w1 + m) % 3, h2 = 1 + w2 % 3;
                 const Bytes src = picture(w1, h1, Room::exact, rng), dst = picture(w2, h2, Room::exact, rng);
                 GuardedBlock s(src.size()), d(dst.size());
@@ -325,6 +328,25 @@ TEST_F(MovePic, HeaderWords0x01FFMean512By512) {
     EXPECT_EQ(movePic(src.data(), dst.data(), 0, 0, 0, 0, 0, -1, -1), 0);
     EXPECT_TRUE(std::equal(src.begin(), src.end() - 2, dst.begin()));
     EXPECT_TRUE(matchesModel(src, picture(512, 512, Room::exact, rng), {2, 1, 0, 0, 0, -1, -1}));
+}
+
+// Whole buffers of one size, whose plane rows follow each other without a
+// gap when the width is a multiple of 8, and nearly whole ones.
+TEST_F(MovePic, WholeBuffersOfEqualSize) {
+    std::mt19937 rng(11);
+    for (int w : {1, 7, 8, 9, 61, 64, 65}) {
+        for (int16_t m = 0; m < 5; ++m) {
+            const int16_t widths[] = {-1, static_cast<int16_t>(w), static_cast<int16_t>(w - 1)};
+            for (int16_t dw : widths) {
+                for (Room room : {Room::memoPic, Room::exact}) {
+                    EXPECT_TRUE(matchesModel(picture(w, 3, room, rng), picture(w, 3, room, rng),
+                                             {m, 0, 0, 0, 0, dw, -1}));
+                    EXPECT_TRUE(matchesModel(picture(w, 4, room, rng), picture(w, 3, room, rng),
+                                             {m, 0, 0, 0, 1, dw, 2}));
+                }
+            }
+        }
+    }
 }
 
 // ---- Refusals and arguments outside the callers' domain ----------------------------

@@ -2,6 +2,7 @@
 // makes from generated 16-colour images, compared with the image that went
 // in; the real files of tests/data/pcx against their PNGs or netpbm's pcxtoppm.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,8 +22,9 @@ namespace fs = std::filesystem;
 
 bool haveNetpbm() { return std::system("command -v ppmtopcx >/dev/null && command -v pcxtoppm >/dev/null") == 0; }
 
+// A folder of this process's own: CTest runs the cases side by side.
 fs::path scratch(const std::string& name) {
-    const fs::path dir = fs::path(::testing::TempDir()) / "pcx_netpbm";
+    const fs::path dir = fs::path(::testing::TempDir()) / ("pcx_netpbm_" + std::to_string(getpid()));
     fs::create_directories(dir);
     return dir / name;
 }

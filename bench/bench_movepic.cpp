@@ -1,0 +1,76 @@
+// movePic over a whole 640 x 480 buffer and for the 66 x 61 frame TIRLO cuts
+// from its 396 x 183 sheet, aligned and shifted, in every raster mode. Each
+// run also copies the bytes the rectangle covers with memcpy, as many times;
+// vs_memcpy is the ratio of the two times.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "grlibpcx.h"
+
+namespace {
+
+struct Scene {
+    const char* name;
+    int16_t wB1, hB1, wB2, hB2;  // source and destination buffers
+    int16_t dx2, dy2, dx1, dy1, dw, dh;
+    size_t bytes;  // the destination bytes the rectangle covers
+};
+
+const Scene scenes[] = {
+    {"Whole/aligned", 640, 480, 640, 480, 0, 0, 0, 0, -1, -1, 4 * 480 * 80},
+    {"Whole/leftShift3", 640, 480, 640, 480, 0, 0, 3, 0, -1, -1, 4 * 480 * 80},
+    {"Whole/rightShift5", 640, 480, 640, 480, 5, 0, 0, 0, -1, -1, 4 * 480 * 80},
+    {"Frame/aligned", 396, 183, 66, 61, 0, 0, 264, 61, 66, 61, 4 * 61 * 9},
+    {"Frame/leftShift2", 396, 183, 66, 61, 0, 0, 66, 61, 66, 61, 4 * 61 * 9},
+};
+
+std::vector<uint8_t> patterned(int16_t w, int16_t h) {
+    std::vector<uint8_t> b(static_cast<size_t>((w + 15) / 8) * 4 * static_cast<size_t>(h + 1) + 6);
+    for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i * 37 ^ i >> 7);
+    b[0] = static_cast<uint8_t>(w - 1);
+    b[1] = static_cast<uint8_t>((w - 1) >> 8);
+    b[2] = static_cast<uint8_t>(h - 1);
+    b[3] = static_cast<uint8_t>((h - 1) >> 8);
+    return b;
+}
+
+void transfer(benchmark::State& state, Scene s, int16_t m) {
+    using Clock = std::chrono::steady_clock;
+    const std::vector<uint8_t> src = patterned(s.wB1, s.hB1);
+    std::vector<uint8_t> dst = patterned(s.wB2, s.hB2);
+
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        grlibpcx::movePic(src.data(), dst.data(), m, s.dx2, s.dy2, s.dx1, s.dy1, s.dw, s.dh);
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    const auto moved = Clock::now();
+    for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) {
+        std::memcpy(dst.data() + 4, src.data() + 4, s.bytes);
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    const auto copied = Clock::now();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.bytes));
+    state.counters["vs_memcpy"] = std::chrono::duration<double>(moved - start).count() /
+                                  std::chrono::duration<double>(copied - moved).count();
+}
+
+const char* const modeNames[] = {"copy", "xor", "or", "and", "not"};
+
+const bool registered = [] {
+    for (const Scene& s : scenes)
+        for (int16_t m = 0; m < 5; ++m)
+            benchmark::RegisterBenchmark((std::string("movePic/") + s.name + "/" + modeNames[m]).c_str(),
+                                         transfer, s, m);
+    return true;
+}();
+
+}  // namespace
+
+BENCHMARK_MAIN();
