@@ -46,9 +46,7 @@ awk -v t=$((after - before)) -v hz="$hz" -v a="$start" -v b="$end" \
 
 # End it with a key, as a user would, and read what the machine counted.
 window=$(xdotool search --name "^${program^^}\$" | head -n 1)
-[ -n "$window" ] && xdotool windowfocus --sync "$window" key space
-for _ in $(seq 50); do kill -0 $demo_pid 2>/dev/null || break; sleep 0.1; done
-wait $demo_pid 2>/dev/null
+[ -n "$window" ] && end_with_key $demo_pid "$window" space
 demo_pid=""
 if [ -s "$work/stats" ]; then
     eval "$(tr ' ' '\n' <"$work/stats")"

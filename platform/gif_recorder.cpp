@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <utility>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "frame_files.h"
 
 namespace {
@@ -25,9 +28,15 @@ GifRecorder::GifRecorder(std::string path) : path_(std::move(path)) {}
 GifRecorder::~GifRecorder() { finish(); }
 
 bool GifRecorder::open() {
+    // Opened here rather than by giflib, which would make the file private to its owner.
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) return false;
     int error = 0;
-    gif_ = EGifOpenFileName(path_.c_str(), false, &error);
-    if (!gif_) return false;
+    gif_ = EGifOpenFileHandle(fd, &error);
+    if (!gif_) {
+        ::close(fd);
+        return false;
+    }
     EGifSetGifVersion(gif_, true);
     return EGifPutScreenDesc(gif_, screenWidth, screenHeight, colourResolutionBits, 0, nullptr) ==
                GIF_OK &&

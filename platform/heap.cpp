@@ -1,6 +1,7 @@
 // The far and near heaps of a DOS program. Each block carries a small header
 // with its size, so that freeing it gives the bytes back to the budget a test
-// may have set.
+// may have set, and the blocks are chained so that the memory a program still
+// holds when it ends can be released, as DOS does.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -17,9 +18,13 @@ constexpr uint64_t nearBlockLimit = 0xFFFF;
 enum class HeapKind : uint32_t { farHeap = 0xFA4, nearHeap = 0x4EA };
 
 struct alignas(16) BlockHeader {
+    BlockHeader* previous;
+    BlockHeader* next;
     uint64_t bytes;
     HeapKind kind;
 };
+
+BlockHeader* newestBlock = nullptr;
 
 uint64_t& budgetOf(HeapKind kind) {
     pc::Heap& h = pc::machine().heap;
@@ -36,7 +41,9 @@ void* allocate(HeapKind kind, uint64_t bytes) {
     if (bytes > budget) return nullptr;
     void* raw = std::malloc(sizeof(BlockHeader) + bytes);
     if (!raw) return nullptr;
-    auto* header = new (raw) BlockHeader{bytes, kind};
+    auto* header = new (raw) BlockHeader{nullptr, newestBlock, bytes, kind};
+    if (newestBlock) newestBlock->previous = header;
+    newestBlock = header;
     if (budget != pc::Heap::unlimited) budget -= bytes;
     inUseOf(kind) += bytes;
     return header + 1;
@@ -48,10 +55,21 @@ void release(void* block) {
     uint64_t& budget = budgetOf(header->kind);
     if (budget != pc::Heap::unlimited) budget += header->bytes;
     inUseOf(header->kind) -= header->bytes;
+    if (header->previous) header->previous->next = header->next;
+    else newestBlock = header->next;
+    if (header->next) header->next->previous = header->previous;
     std::free(header);
 }
 
 }  // namespace
+
+namespace pc {
+
+void releaseProgramMemory() {
+    while (newestBlock) release(newestBlock + 1);
+}
+
+}  // namespace pc
 
 namespace dos {
 

@@ -80,6 +80,7 @@ Machine& machine() {
 }
 
 void resetMachine() {
+    if (theMachine) releaseProgramMemory();
     theMachine = std::make_unique<Machine>();
     videoBiosPowerOn();
 }

@@ -146,6 +146,9 @@ int run(int (*program)());
 
 namespace pc {
 
+// Frees every far and near block still allocated: the program has ended.
+void releaseProgramMemory();
+
 // Code page 866 text as UTF-8, for the host's terminal.
 std::string cp866ToUtf8(const std::string& bytes);
 

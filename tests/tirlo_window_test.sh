@@ -61,14 +61,9 @@ assert list(first.crop(box).getdata()) != list(second.crop(box).getdata()), "the
 PY
 [ $? = 0 ] || { cp "$work"/first.png "${TMPDIR:-/tmp}/tirlo_window_1.png"; cp "$work"/second.png "${TMPDIR:-/tmp}/tirlo_window_2.png"; }
 
-xdotool windowfocus --sync "$window" && xdotool key space || fail "cannot type into the window"
-for _ in $(seq 100); do
-    kill -0 $tirlo_pid 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 $tirlo_pid 2>/dev/null && fail "the program did not end on the key"
-wait $tirlo_pid
+end_with_key $tirlo_pid "$window" space
 status=$?
 tirlo_pid=""
+[ $status = 124 ] && fail "the program did not end on the key"
 [ $status = 0 ] || fail "tirlo ended with status $status"
 echo "PASS: the top turns at (280, 180) in its five colours; a key ended it with status 0"

@@ -15,20 +15,16 @@ done
 [ -x "$demo" ] || { echo "missing $demo"; exit 1; }
 
 work=$(mktemp -d)
-xvfb_pid=""
+source "$(dirname "$0")/xvfb.sh"
 demo_pid=""
 cleanup() {
     [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    stop_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-
-# In a sanitizer build: the session bus library that SDL loads keeps a
-# buffer to the end of the process, which is not ours to free.
-echo "leak:libdbus-1.so" >"$work/lsan.supp"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp:print_suppressions=0"
+start_xvfb "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log" 2>/dev/null)"
 
 # The reference: the same program, headless, recorded as PNGs; Esc after 1 s.
 VGAPC_FRONTEND=headless VGAPC_RECORD="$work/headless" VGAPC_SECONDS=1 "$demo" >/dev/null ||
@@ -36,21 +32,6 @@ VGAPC_FRONTEND=headless VGAPC_RECORD="$work/headless" VGAPC_SECONDS=1 "$demo" >/
 reference=$(ls "$work"/headless/frame_*.png 2>/dev/null | tail -n 1)
 [ -n "$reference" ] || fail "the headless run presented no frame"
 convert "$reference" -depth 8 "rgb:$work/reference.rgb" || fail "cannot read $reference"
-
-# A display number that no X server uses.
-display=""
-for n in $(seq 90 250); do
-    if [ ! -e /tmp/.X$n-lock ] && [ ! -e /tmp/.X11-unix/X$n ]; then display=:$n; break; fi
-done
-[ -n "$display" ] || fail "no free display number"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 100); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    kill -0 $xvfb_pid 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.1
-done
 
 VGAPC_FRONTEND=window VGAPC_SCALE=1 "$demo" >/dev/null &
 demo_pid=$!
@@ -74,14 +55,9 @@ if [ $matched != yes ]; then
          "screenshot in ${TMPDIR:-/tmp}/window_test_screenshot.png"
 fi
 
-xdotool windowfocus --sync "$window" && xdotool key Escape || fail "cannot type into the window"
-for _ in $(seq 100); do
-    kill -0 $demo_pid 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 $demo_pid 2>/dev/null && fail "the program did not end on the key"
-wait $demo_pid
+end_with_key $demo_pid "$window" Escape
 status=$?
 demo_pid=""
+[ $status = 124 ] && fail "the program did not end on the key"
 [ $status = 0 ] || fail "the program ended with status $status"
 echo "PASS: the window shows the headless picture pixel for pixel; the key ended the program"

@@ -1,6 +1,9 @@
-# Sourced by the window tests: an Xvfb server of their own on a free display.
-#   start_xvfb WORK_DIR   starts it and exports DISPLAY; fails if it does not come up
-#   stop_xvfb             ends it
+# Sourced by the window tests and benchmarks: an Xvfb server of their own on a
+# free display, and the program under test ended as a user would end it.
+#   start_xvfb WORK_DIR        starts it and exports DISPLAY; fails if it does not come up
+#   stop_xvfb                  ends it
+#   end_with_key PID WINDOW K  types key K into the window; the program's exit status,
+#                              or 124 if it is still running 10 s later
 xvfb_pid=""
 
 start_xvfb() {
@@ -9,6 +12,10 @@ start_xvfb() {
         if [ ! -e /tmp/.X$n-lock ] && [ ! -e /tmp/.X11-unix/X$n ]; then display=:$n; break; fi
     done
     [ -n "$display" ] || return 1
+    # In a sanitizer build: the session bus library that SDL loads keeps a
+    # buffer to the end of the process, which is not ours to free.
+    echo "leak:libdbus-1.so" >"$1/lsan.supp"
+    export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$1/lsan.supp:print_suppressions=0"
     Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$1/xvfb.log" 2>&1 &
     xvfb_pid=$!
     export DISPLAY=$display
@@ -23,4 +30,14 @@ start_xvfb() {
 stop_xvfb() {
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     xvfb_pid=""
+}
+
+end_with_key() {
+    xdotool windowfocus --sync "$2" && xdotool key "$3" || return 125
+    for _ in $(seq 100); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$1" 2>/dev/null && return 124
+    wait "$1"
 }
