@@ -7,20 +7,19 @@
 xvfb_pid=""
 
 start_xvfb() {
-    local display="" n
-    for n in $(seq 90 250); do
-        if [ ! -e /tmp/.X$n-lock ] && [ ! -e /tmp/.X11-unix/X$n ]; then display=:$n; break; fi
-    done
-    [ -n "$display" ] || return 1
     # In a sanitizer build: the session bus library that SDL loads keeps a
     # buffer to the end of the process, which is not ours to free.
     echo "leak:libdbus-1.so" >"$1/lsan.supp"
     export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$1/lsan.supp:print_suppressions=0"
-    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$1/xvfb.log" 2>&1 &
+    # -displayfd: the server takes a free display number itself and writes it
+    # out once it accepts connections, so tests side by side never share one.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$1/display" >"$1/xvfb.log" 2>&1 &
     xvfb_pid=$!
-    export DISPLAY=$display
     for _ in $(seq 100); do
-        xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+        if [ -s "$1/display" ]; then
+            export DISPLAY=:$(head -n 1 "$1/display")
+            return 0
+        fi
         kill -0 $xvfb_pid 2>/dev/null || return 1
         sleep 0.1
     done
