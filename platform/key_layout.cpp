@@ -2,6 +2,7 @@
 #include "key_layout.h"
 
 #include <array>
+#include <charconv>
 #include <cctype>
 #include <string>
 
@@ -46,10 +47,13 @@ constexpr std::array namedKeys{
 
 std::optional<pc::KeyStroke> functionKeyNamed(const std::string& name) {
     constexpr int functionKeysInARow = 10;  // F1-F10 have consecutive scan codes
-    for (int n = 1; n <= functionKeysInARow; ++n)
-        if (name == "f" + std::to_string(n))
-            return pc::KeyStroke{static_cast<uint8_t>(pc::scan::f1 + n - 1), 0};
-    return std::nullopt;
+    if (name.size() < 2 || name[0] != 'f') return std::nullopt;
+    int n = 0;
+    const char* end = name.data() + name.size();
+    const auto [last, error] = std::from_chars(name.data() + 1, end, n);
+    if (error != std::errc{} || last != end || name[1] == '0' || n < 1 || n > functionKeysInARow)
+        return std::nullopt;
+    return pc::KeyStroke{static_cast<uint8_t>(pc::scan::f1 + n - 1), 0};
 }
 
 }  // namespace
