@@ -1,6 +1,7 @@
 # make run   builds TIRLO and runs it in a window (headless with a recording where there is no display)
 # make test  builds everything and runs every test
 BUILD ?= build
+MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 
 .PHONY: run test build clean
@@ -16,7 +17,7 @@ run:
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  $(BUILD)/bin/tirlo; \
 	else \
-	  echo "No display (neither X11 nor Wayland): running TIRLO headless for 4 s, a key pressed at 3 s."; \
+	  echo "No display (neither X11 nor Wayland): running TIRLO headless, a key pressed after 3 s of its time."; \
 	  VGAPC_FRONTEND=headless VGAPC_KEYS=3000:space VGAPC_RECORD=$(BUILD)/tirlo.gif $(BUILD)/bin/tirlo && \
 	  echo "Recording: $(abspath $(BUILD))/tirlo.gif"; \
 	fi
