@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bgi.h"
+#include "dac_support.h"
 #include "dos.h"
 #include "grlibpcx.h"
 #include "machine.h"
@@ -17,23 +18,8 @@
 
 namespace {
 
-using Rgb = std::array<uint8_t, 3>;
+using namespace dactest;
 using PortValue = std::pair<uint16_t, uint8_t>;
-
-pc::Vga& vga() { return pc::machine().vga; }
-
-// The IBM 64-colour table of the mode, register bits rgbRGB.
-Rgb ibmColour(int i) {
-    const auto bit = [i](int b) { return (i >> b) & 1; };
-    return {static_cast<uint8_t>(0x2A * bit(2) + 0x15 * bit(5)),
-            static_cast<uint8_t>(0x2A * bit(1) + 0x15 * bit(4)),
-            static_cast<uint8_t>(0x2A * bit(0) + 0x15 * bit(3))};
-}
-
-Rgb marker(int i) {
-    return {static_cast<uint8_t>(i & 0x3F), static_cast<uint8_t>((i >> 2) & 0x3F),
-            static_cast<uint8_t>((i * 7) & 0x3F)};
-}
 
 void startTrace() {
     pc::machine().portTrace.clear();

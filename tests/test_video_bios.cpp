@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "dac_support.h"
 #include "dos.h"
 #include "machine.h"
 #include "vga.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-using Rgb = std::array<uint8_t, 3>;
+using namespace dactest;
 
 dos::Regs call(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0,
                uint8_t* esdx = nullptr) {
@@ -25,22 +26,6 @@ dos::Regs call(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0,
     regs.esdx = esdx;
     dos::int86(0x10, regs);
     return regs;
-}
-
-pc::Vga& vga() { return pc::machine().vga; }
-
-// The IBM 64-colour table, register bits rgbRGB (bit 5 down to bit 0).
-Rgb ibmColour(int i) {
-    const auto bit = [i](int b) { return (i >> b) & 1; };
-    return {static_cast<uint8_t>(0x2A * bit(2) + 0x15 * bit(5)),
-            static_cast<uint8_t>(0x2A * bit(1) + 0x15 * bit(4)),
-            static_cast<uint8_t>(0x2A * bit(0) + 0x15 * bit(3))};
-}
-
-// A distinct, recognisable colour for each DAC register.
-Rgb marker(int i) {
-    return {static_cast<uint8_t>(i & 0x3F), static_cast<uint8_t>((i >> 2) & 0x3F),
-            static_cast<uint8_t>((i * 7) & 0x3F)};
 }
 
 void fillDacWithMarkers() {
@@ -209,7 +194,6 @@ TEST_F(VideoBios, UnknownModeChangesNothing) {
     EXPECT_TRUE(pc::machine().portTrace.empty());
     EXPECT_EQ(dos::peekb(0x40, 0x49), 0x12);
 }
-
 
 // ---- Attribute Controller services ------------------------------------------
 
