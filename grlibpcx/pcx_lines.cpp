@@ -2,7 +2,7 @@
 #include "pcx_lines.h"
 
 #include <algorithm>
-#include <bit>
+#include <array>
 #include <cstring>
 
 namespace grlibpcx {
@@ -11,44 +11,102 @@ namespace {
 
 constexpr uint8_t runTag = 0xC0;
 constexpr uint8_t runCount = 0x3F;
+constexpr int32_t longestRun = 63;
 
-// While the line still needs more than 8 x 63 bytes, the decoder is bound to
-// read at least 8 more source bytes (each gives at most 63), so 8 can be
-// looked at together: the literals among them are copied at once, and a run
-// is stored as 8 copies and then the rest. Bytes stored past a literal
-// stretch or a run are overwritten by what follows in the line.
-void decodeMemoryLine(PcxSource& src, uint8_t* line, int32_t n) {
-    constexpr int32_t longestRun = 63;
-    constexpr uint64_t topBits = 0x8080808080808080;
-    const uint8_t* p = src.pos;
-    int32_t i = 0;
-    while (n - i > 8 * longestRun) {
-        uint64_t eight;
-        std::memcpy(&eight, p, sizeof eight);
-        std::memcpy(line + i, p, sizeof eight);
-        const uint64_t tags = eight & eight << 1 & topBits;  // bit 7 of each byte with both top bits set
-        const int literals = (std::endian::native == std::endian::little ? std::countr_zero(tags)
-                                                                          : std::countl_zero(tags)) >> 3;
-        p += literals;
-        i += literals;
-        if (literals == 8) continue;
-        const int32_t count = p[0] & runCount;
-        const uint8_t value = p[1];
-        const uint64_t copies = value * uint64_t{0x0101010101010101};
-        std::memcpy(line + i, &copies, sizeof copies);
-        if (count > 8) std::memset(line + i + 8, value, static_cast<size_t>(count - 8));
-        p += 2;
-        i += count;
+// The number of line bytes that an item beginning with byte c stands for.
+constexpr std::array<uint8_t, 256> itemCount = [] {
+    std::array<uint8_t, 256> table{};
+    for (unsigned c = 0; c < 256; ++c) table[c] = static_cast<uint8_t>((c & runTag) == runTag ? c & runCount : 1);
+    return table;
+}();
+
+// Stores the rest of a run longer than 8 bytes, out of line to keep the
+// common case short.
+[[gnu::noinline]] void fillOn(uint8_t* out, uint64_t copies, int32_t count) {
+    for (int32_t k = 8; k < count - 8; k += 8) std::memcpy(out + k, &copies, sizeof copies);
+    std::memcpy(out + count - 8, &copies, sizeof copies);
+}
+
+// Stores the run or literal at q at out, where at least 8 bytes of the line
+// remain, and gives the position after it. No branch tells runs from
+// literals, which alternate unpredictably.
+inline uint8_t* putItem(const uint8_t* q, uint8_t* out) {
+    const unsigned c = q[0];
+    const uint64_t copies = q[(c + 0x40) >> 8] * uint64_t{0x0101010101010101};  // q[1] after a tag
+    const int32_t count = itemCount[c];
+    std::memcpy(out, &copies, sizeof copies);
+    if (count > 8) fillOn(out, copies, count);
+    return out + count;
+}
+
+// Where items 1 to 3 of eight source bytes begin and where item 3 ends, in
+// four nibbles, indexed by the bits tagBits gives; item 0 begins at byte 0.
+constexpr std::array<uint16_t, 256> fourItems = [] {
+    std::array<uint16_t, 256> table{};
+    for (unsigned tags = 0; tags < 256; ++tags) {
+        unsigned at = 0, entry = 0;
+        for (unsigned item = 0; item < 4; ++item) {
+            at += 1 + (tags >> at & 1);
+            entry |= at << 4 * item;
+        }
+        table[tags] = static_cast<uint16_t>(entry);
     }
-    while (i < n) {
+    return table;
+}();
+
+// Bit k is set when q[k], k < 8, has both top bits set.
+inline unsigned tagBits(const uint8_t* q) {
+    uint64_t eight = 0;
+    for (int k = 7; k >= 0; --k) eight = eight << 8 | q[k];
+    const uint64_t tops = eight & eight << 1 & 0x8080808080808080;
+    return static_cast<unsigned>(tops * 0x0002040810204081 >> 56);  // bit 8k + 7 to bit 56 + k
+}
+
+// Stores the four items at q whose places fourItems gave.
+inline uint8_t* putFour(const uint8_t* q, unsigned at, uint8_t* out) {
+    out = putItem(q, out);
+    out = putItem(q + (at & 15), out);
+    out = putItem(q + (at >> 4 & 15), out);
+    return putItem(q + (at >> 8 & 15), out);
+}
+
+// An item takes one or two source bytes and stands for at most 63 line
+// bytes, so while the line needs m x 63 more, its next m items lie within
+// the next 2m source bytes, all of which the byte-by-byte decoder would
+// read, and none of them is cut. Bytes stored past an item are overwritten
+// by the items that follow.
+void decodeMemoryLine(PcxSource& src, uint8_t* line, int32_t n) {
+    const uint8_t* p = src.pos;
+    uint8_t* out = line;
+    uint8_t* const end = line + n;
+    while (end - out >= 8 * longestRun) {
+        const unsigned tags = tagBits(p) | tagBits(p + 8) << 8;
+        const unsigned first = fourItems[tags & 0xFF];
+        const unsigned second = fourItems[tags >> (first >> 12) & 0xFF];
+        out = putFour(p, first, out);
+        p += first >> 12;
+        out = putFour(p, second, out);
+        p += second >> 12;
+    }
+    while (end - out >= 4 * longestRun) {
+        const unsigned at = fourItems[tagBits(p)];
+        out = putFour(p, at, out);
+        p += at >> 12;
+    }
+    while (end - out >= longestRun) {
+        const uint8_t* q = p;
+        p += 1 + ((*p + 0x40) >> 8);
+        out = putItem(q, out);
+    }
+    while (out < end) {
         const uint8_t c = *p++;
         if ((c & runTag) != runTag) {
-            line[i++] = c;
+            *out++ = c;
             continue;
         }
-        const int32_t count = std::min<int32_t>(c & runCount, n - i);
-        std::memset(line + i, *p++, static_cast<size_t>(count));
-        i += count;
+        const int32_t count = std::min<int32_t>(c & runCount, static_cast<int32_t>(end - out));
+        std::memset(out, *p++, static_cast<size_t>(count));
+        out += count;
     }
     src.pos = p;
 }

@@ -162,6 +162,85 @@ TEST_F(PcxDecode, RunIsCutAtTheEndOfTheLine) {
     }
 }
 
+// Items drawn at random until they make n bytes of line, the last run
+// possibly reaching past the end: the encoded bytes go to `data`, the line
+// is returned. Weights, out of 100: literals, runs of 0 to 8, runs of 63;
+// the rest are runs of 9 to 62.
+Bytes randomLine(Bytes& data, int n, uint32_t& seed, int literals, int shortRuns, int longest) {
+    auto next = [&seed](uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    Bytes line;
+    while (static_cast<int>(line.size()) < n) {
+        const uint32_t kind = next(100);
+        const uint8_t value = static_cast<uint8_t>(next(256));
+        if (kind < static_cast<uint32_t>(literals) && value < 0xC0) {
+            data.push_back(value);
+            line.push_back(value);
+            continue;
+        }
+        uint32_t count = 9 + next(54);
+        if (kind < static_cast<uint32_t>(literals + shortRuns)) count = next(9);
+        if (kind >= static_cast<uint32_t>(100 - longest)) count = 63;
+        data.insert(data.end(), {static_cast<uint8_t>(0xC0 | count), value});
+        line.insert(line.end(), count, value);
+    }
+    line.resize(static_cast<size_t>(n));
+    return line;
+}
+
+TEST_F(PcxDecode, LongScanLinesOfEveryKindOfItem) {
+    struct Case {
+        const char* what;
+        int nplanes, bplin, literals, shortRuns, longest;
+    };
+    const Case cases[] = {
+        {"mixed, 4 planes of 512", 4, 512, 45, 40, 5},
+        {"mostly literals, 4 planes of 130", 4, 130, 90, 5, 0},
+        {"short runs and runs of 0", 1, 777, 10, 85, 0},
+        {"long runs", 1, 1500, 10, 10, 20},
+        {"runs of 63 only, 8 to a line", 1, 504, 0, 0, 100},
+        {"runs of 63 only, 4 to a line", 1, 252, 0, 0, 100},
+        {"runs of 63 only, one byte more", 1, 505, 0, 0, 100},
+        {"runs of 63 only, one byte less", 1, 503, 0, 0, 100},
+        {"runs of 63 only, the eighth cut short", 1, 497, 0, 0, 100},
+        {"runs of 63 only, long line", 1, 4000, 0, 0, 100},
+        {"literals only", 1, 600, 100, 0, 0},
+    };
+    uint32_t seed = 7;
+    for (const Case& c : cases) {
+        constexpr int lines = 6;
+        const int n = c.nplanes * c.bplin;
+        Header h;
+        h.nplanes = static_cast<uint8_t>(c.nplanes);
+        h.bplin = static_cast<int16_t>(c.bplin);
+        h.x2 = static_cast<int16_t>(8 * c.bplin - 1);
+        h.y2 = lines - 1;
+        Bytes data;
+        std::vector<Bytes> decoded;
+        for (int y = 0; y < lines; ++y) decoded.push_back(randomLine(data, n, seed, c.literals, c.shortRuns, c.longest));
+        // The file ends with the last line's last byte: a memory decode that
+        // read further would read past it.
+        const Bytes file = pcxFile(h, data);
+        // The whole width, and a window shifted by 3 bits, whose last byte takes
+        // bits from the slack after the line, which must be left at 0.
+        for (int16_t dx : {0, 3}) {
+            const int w = 8 * c.bplin - dx;
+            const size_t size = bufferBytes(w, lines);
+            const Bytes want = expectedBuffer(decoded, c.nplanes, c.bplin, 0, dx, 0, w, lines);
+            const Decoded s = decode(file, true, dx, 0, static_cast<int16_t>(w), -1, size);
+            EXPECT_EQ(s.result, pcxDone) << c.what;
+            EXPECT_EQ(s.streamPos, static_cast<long>(file.size())) << c.what;
+            EXPECT_EQ(bufferPart(s, size), want) << c.what << " dx " << dx;
+            const Decoded m = decode(file, false, dx, 0, static_cast<int16_t>(w), -1, size);
+            EXPECT_EQ(m.result, pcxDone) << c.what;
+            EXPECT_EQ(bufferPart(m, size), want) << c.what << " dx " << dx;
+            EXPECT_TRUE(guardIntact(m, size)) << c.what;
+        }
+    }
+}
+
 // ---- windows ----------------------------------------------------------------
 
 TEST_F(PcxDecode, WindowsAtEveryBitAlignment) {
