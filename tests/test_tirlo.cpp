@@ -240,14 +240,14 @@ TEST(SpriteSheet, UsesOnlyItsFiveColoursAndAllEighteenFramesDiffer) {
     const std::vector<uint8_t> sheet = referenceSheet();
     const std::set<uint8_t> colours(sheet.begin(), sheet.end());
     EXPECT_EQ(colours, (std::set<uint8_t>{0, 1, 4, 9, 12}));
-    std::set<std::vector<uint8_t>> frames;
-    for (int f = 0; f < 18; ++f) {
-        std::vector<uint8_t> pixels;
-        for (int y = 0; y < frameH; ++y)
-            for (int x = 0; x < frameW; ++x) pixels.push_back(framePixel(sheet, f, x, y));
-        frames.insert(pixels);
-    }
-    EXPECT_EQ(frames.size(), 18u);
+    for (int f = 0; f < 18; ++f)
+        for (int g = f + 1; g < 18; ++g) {
+            int differing = 0;
+            for (int y = 0; y < frameH; ++y)
+                for (int x = 0; x < frameW; ++x)
+                    differing += framePixel(sheet, f, x, y) != framePixel(sheet, g, x, y);
+            EXPECT_GT(differing, 0) << "frames " << f << " and " << g;
+        }
 }
 
 TEST(SpriteSheet, GeneratorReproducesTheCommittedFile) {
