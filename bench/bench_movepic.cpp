@@ -1,9 +1,12 @@
 // movePic over a whole 640 x 480 buffer and for the 66 x 61 frame TIRLO cuts
 // from its 396 x 183 sheet, aligned and shifted, in every raster mode. Each
-// run also copies the bytes the rectangle covers with memcpy, as many times;
-// vs_memcpy is the ratio of the two times.
+// run also copies the bytes the rectangle covers with memcpy, as many times:
+// vs_memcpy is the ratio to one memcpy of them all, vs_rowmemcpy the ratio to
+// one memcpy per plane row, from the source's plane rows into the
+// destination's, the fair reference when the plane rows are apart.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -27,6 +30,24 @@ const Scene scenes[] = {
     {"Frame/aligned", 396, 183, 66, 61, 0, 0, 264, 61, 66, 61, 4 * 61 * 9},
     {"Frame/leftShift2", 396, 183, 66, 61, 0, 0, 66, 61, 66, 61, 4 * 61 * 9},
 };
+
+// The plane rows a scene's rectangle covers: where the first begins in each
+// buffer, the strides, how many there are and the destination bytes of each.
+struct PlaneRows {
+    size_t src, dst, n1, n2, count, bytes;
+};
+
+PlaneRows planeRows(const Scene& s) {
+    const int w = s.dw == -1 ? std::min(s.wB1 - s.dx1, s.wB2 - s.dx2) : s.dw;
+    const int h = s.dh == -1 ? std::min(s.hB1 - s.dy1, s.hB2 - s.dy2) : s.dh;
+    const size_t n1 = static_cast<size_t>(s.wB1 + 7) / 8, n2 = static_cast<size_t>(s.wB2 + 7) / 8;
+    return {4 + 4 * n1 * static_cast<size_t>(s.dy1) + static_cast<size_t>(s.dx1 / 8),
+            4 + 4 * n2 * static_cast<size_t>(s.dy2) + static_cast<size_t>(s.dx2 / 8),
+            n1,
+            n2,
+            4 * static_cast<size_t>(h),
+            static_cast<size_t>((s.dx2 % 8 + w + 7) / 8)};
+}
 
 std::vector<uint8_t> patterned(int16_t w, int16_t h) {
     std::vector<uint8_t> b(static_cast<size_t>((w + 15) / 8) * 4 * static_cast<size_t>(h + 1) + 6);
@@ -56,9 +77,21 @@ void transfer(benchmark::State& state, Scene s, int16_t m) {
         benchmark::ClobberMemory();
     }
     const auto copied = Clock::now();
+    // The row length is hidden from the compiler so that every row is a call.
+    PlaneRows rows = planeRows(s);
+    benchmark::DoNotOptimize(rows);
+    for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) {
+        for (size_t k = 0; k < rows.count; ++k)
+            std::memcpy(dst.data() + rows.dst + k * rows.n2, src.data() + rows.src + k * rows.n1, rows.bytes);
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    const auto rowCopied = Clock::now();
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.bytes));
     state.counters["vs_memcpy"] = std::chrono::duration<double>(moved - start).count() /
                                   std::chrono::duration<double>(copied - moved).count();
+    state.counters["vs_rowmemcpy"] = std::chrono::duration<double>(moved - start).count() /
+                                     std::chrono::duration<double>(rowCopied - copied).count();
 }
 
 const char* const modeNames[] = {"copy", "xor", "or", "and", "not"};

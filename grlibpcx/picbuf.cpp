@@ -34,11 +34,10 @@ struct Not {
     template <class T> static T f(T s, T) { return static_cast<T>(~s); }
 };
 
-// Blocks of 16 and 8 bytes as 64-bit lanes; the compiler maps the first onto
-// the host's vector registers. Every operation below acts on each byte alike,
-// so the result does not depend on the order of bytes within a lane.
+// A block of 16 bytes as two 64-bit lanes; the compiler maps it onto the
+// host's vector registers. Every operation below acts on each byte alike, so
+// the result does not depend on the order of bytes within a lane or a word.
 typedef uint64_t Block16 __attribute__((vector_size(16)));
-using Block8 = uint64_t;
 
 template <class B>
 B loadBlock(const uint8_t* p) {
@@ -52,133 +51,202 @@ void storeBlock(uint8_t* p, B b) {
     std::memcpy(p, &b, sizeof b);
 }
 
-// What every plane row of one transfer shares.
-struct Span {
-    bool sh;         // the row lies inside one destination byte
-    bool left;       // left-shift routines: the source stream starts at S[1], S[0] before it
-    unsigned r;      // the aligned bytes are that stream moved right by r bits, 0 to 7
-    int32_t K;       // whole byte pairs after the first destination byte
-    uint8_t write;   // bits of D[0] the rectangle covers,
-    uint8_t keep;    // and the others
-    uint16_t lEn;    // bits of the closing pair the rectangle covers,
-    uint16_t rEn;    // and the others
-    Block16 lEn16;   // lEn as the last two bytes of a block of otherwise whole bytes
-    Block8 lEn8;
+// What every plane row of one transfer shares. The destination bytes of a
+// plane row that hold rectangle bits are D[0] to D[W - 1], and only those are
+// read and written. The aligned source bytes are A[k] = ((256 * P[k - 1] +
+// P[k]) >> r) & 0xFF of the stream P = S + lead: a right shift by l reads S
+// itself (P[-1], the byte before the rectangle and at worst a header byte,
+// only feeds bits outside D[0]'s mask), a left shift by l is a right shift by
+// 8 - l of the stream one on, which reads at most one byte past the
+// rectangle's last source byte.
+struct Plan {
+    int32_t W;           // at least 1
+    int32_t lead;        // 0 or 1
+    unsigned r;          // 0 to 7
+    uint8_t head[16];    // write masks of D[0] to D[15] (those below W)
+    uint8_t tail[16];    // write masks of D[W - 16] to D[W - 1] (those from 0)
+};
+
+// The bits of D[k] the rectangle covers: from the left edge in D[0], up to
+// the right edge in D[W - 1], all of the bytes in between.
+uint8_t writeMask(int32_t k, int32_t W, uint8_t first, uint8_t last) {
+    uint8_t m = 0xFF;
+    if (k == 0) m &= first;
+    if (k == W - 1) m &= last;
+    return m;
+}
+
+Plan plan(int32_t dx1, int32_t dx2, int32_t w) {
+    Plan p{};
+    p.W = ((dx2 & 7) + w + 7) >> 3;
+    const int32_t l = (dx1 & 7) - (dx2 & 7);
+    p.lead = l > 0;
+    p.r = static_cast<unsigned>(l > 0 ? 8 - l : -l);
+    const uint8_t first = static_cast<uint8_t>(0xFF >> (dx2 & 7));
+    const int32_t e = (dx2 + w) & 7;
+    const uint8_t last = static_cast<uint8_t>(e ? 0xFF00 >> e : 0xFF);
+    for (int32_t i = 0; i < 16; ++i) {
+        p.head[i] = writeMask(i, p.W, first, last);
+        p.tail[i] = writeMask(p.W - 16 + i, p.W, first, last);
+    }
+    return p;
+}
+
+// A plan's masks and shift as blocks of type B, formed once per transfer.
+template <class B>
+struct Lanes {
+    unsigned r;
+    B own;   // in each byte, the bits that come from P[k] itself
+    B head;  // write masks of the block at D[0]
+    B tail;  // write masks of the block that ends at D[W - 1]
 };
 
 template <class B>
-B closingMask(uint16_t lEn) {
-    uint8_t bytes[sizeof(B)];
-    std::memset(bytes, 0xFF, sizeof bytes);
-    bytes[sizeof bytes - 2] = static_cast<uint8_t>(lEn >> 8);
-    bytes[sizeof bytes - 1] = static_cast<uint8_t>(lEn);
-    return loadBlock<B>(bytes);
+Lanes<B> lanes(const Plan& p) {
+    uint8_t own[sizeof(B)];
+    std::memset(own, 0xFF >> p.r, sizeof own);
+    return {p.r, loadBlock<B>(own), loadBlock<B>(p.head), loadBlock<B>(p.tail + 16 - sizeof(B))};
 }
 
-// The aligned source byte A[k] = ((256 * P[k - 1] + P[k]) >> r) & 0xFF of the
-// stream P, `before` being P[k - 1].
-uint8_t aligned(const uint8_t* P, int32_t k, unsigned before, unsigned r) {
-    return static_cast<uint8_t>((before << 8 | P[k]) >> r);
+// For two 8-byte windows in one block: head (and tail alike) holds the head
+// masks of the first window beside the tail masks of the second.
+Lanes<Block16> halvesLanes(const Plan& p) {
+    const Lanes<uint64_t> c = lanes<uint64_t>(p);
+    return {p.r, Block16{c.own, c.own}, Block16{c.head, c.tail}, Block16{c.head, c.tail}};
 }
 
-// Each byte's own bits moved right by r = 1 to 7, and the low bits of the
-// byte before it moved into the top: blocks of A[k] from P[k] and P[k - 1].
+// The aligned bytes A[k] to A[k + sizeof(B) - 1] from own = P[k] to P[k +
+// sizeof(B) - 1] and before = P[k - 1] to P[k + sizeof(B) - 2]: each byte's
+// own bits moved right by r, the low bits of the byte before it moved into
+// the top.
 template <class B>
-B shifted(B own, B before, unsigned r) {
-    const uint64_t ownBits = 0x0101010101010101u * (0xFFu >> r);
-    return ((own >> r) & ownBits) | ((before << (8 - r)) & ~ownBits);
+B shifted(B own, B before, const Lanes<B>& c) {
+    return static_cast<B>(((own >> c.r) & c.own) | ((before << (8 - c.r)) & ~c.own));
 }
 
-// E[k] = f(A[k], E[k]) for k from 0 to n - 1, n at least the block size,
-// the last block only within `write`; A[k] is Q[k], or with `shift` the
-// stream Q moved right by r bits (reads Q[-1]). The last block, which may
-// overlap the one before it, is computed from the old bytes first and stored
-// last.
+template <class B, bool shift>
+B aligned(const uint8_t* P, const Lanes<B>& c) {
+    if constexpr (shift) return shifted(loadBlock<B>(P), loadBlock<B>(P - 1), c);
+    else return loadBlock<B>(P);
+}
+
+// x where the mask m is set, d elsewhere.
+template <class B>
+B blend(B x, B d, B m) {
+    return static_cast<B>(d ^ ((x ^ d) & m));
+}
+
+// A plane row of sizeof(B) to 2 * sizeof(B) bytes as two blocks, at D[0] and
+// ending at D[W - 1]. Both are formed from the old bytes and share their
+// masks where they overlap, so they agree there.
 template <class F, class B, bool shift>
-void combineBlocks(const uint8_t* Q, uint8_t* E, int32_t n, unsigned r, B write) {
-    auto source = [&](int32_t k) {
-        const B own = loadBlock<B>(Q + k);
-        if constexpr (shift) return shifted(own, loadBlock<B>(Q + k - 1), r);
-        else return own;
-    };
-    const int32_t end = n - static_cast<int32_t>(sizeof(B));
-    const B old = loadBlock<B>(E + end);
-    const B last = (F::f(source(end), old) & write) | (old & ~write);
-    for (int32_t k = 0; k < end; k += static_cast<int32_t>(sizeof(B)))
-        storeBlock(E + k, F::f(source(k), loadBlock<B>(E + k)));
-    storeBlock(E + end, last);
+void pairRow(const uint8_t* P, uint8_t* D, int32_t hi, const Lanes<B>& c) {
+    const B d0 = loadBlock<B>(D), d1 = loadBlock<B>(D + hi);
+    const B b0 = blend(F::f(aligned<B, shift>(P, c), d0), d0, c.head);
+    const B b1 = blend(F::f(aligned<B, shift>(P + hi, c), d1), d1, c.tail);
+    storeBlock(D, b0);
+    storeBlock(D + hi, b1);
 }
 
-template <class F, class B>
-void combineBlocks(const uint8_t* Q, uint8_t* E, int32_t n, unsigned r, B write) {
-    if (r == 0) combineBlocks<F, B, false>(Q, E, n, r, write);
-    else combineBlocks<F, B, true>(Q, E, n, r, write);
+// A plane row of 9 to 16 bytes as two 8-byte windows, at D[0] and ending at
+// D[W - 1], held as the halves of one block; stored low half first, they
+// agree where they overlap.
+Block16 loadHalves(const uint8_t* p, int32_t hi) {
+    return Block16{loadBlock<uint64_t>(p), loadBlock<uint64_t>(p + hi)};
 }
 
-// One plane row: S from the rectangle's first source byte, D from its first
-// destination byte. Reads S[0] to S[2K + 2] (right shifts) or S[2K + 3] (left
-// shifts), reads and writes D[0] to D[2K + 2]; bits outside the masks are
-// written back as they were.
-template <class F>
-void planeRow(const uint8_t* S, uint8_t* D, const Span& s) {
-    const uint8_t* P = s.left ? S + 1 : S;
-    const uint8_t a0 = aligned(P, 0, s.left ? S[0] : 0u, s.r);
-    D[0] = static_cast<uint8_t>((F::f(a0, D[0]) & s.write) | (D[0] & s.keep));
-    if (s.sh) return;
+template <class F, bool shift>
+void halvesRow(const uint8_t* P, uint8_t* D, int32_t hi, const Lanes<Block16>& c) {
+    const Block16 own = loadHalves(P, hi);
+    Block16 a = own;
+    if constexpr (shift) a = shifted(own, loadHalves(P - 1, hi), c);
+    const Block16 d = loadHalves(D, hi);
+    const Block16 b = blend(F::f(a, d), d, c.head);
+    storeBlock(D, b[0]);
+    storeBlock(D + hi, b[1]);
+}
 
-    // The whole byte pairs D[1] to D[2K] and the closing pair, a block at a
-    // time when they fill one.
-    const int32_t n = 2 * s.K + 2;
-    if (n >= static_cast<int32_t>(sizeof(Block16))) return combineBlocks<F>(P + 1, D + 1, n, s.r, s.lEn16);
-    if (n >= static_cast<int32_t>(sizeof(Block8))) return combineBlocks<F>(P + 1, D + 1, n, s.r, s.lEn8);
-    for (int32_t k = 1; k < n - 1; ++k) D[k] = F::f(aligned(P, k, P[k - 1], s.r), D[k]);
-    const uint16_t a = static_cast<uint16_t>(aligned(P, n - 1, P[n - 2], s.r) << 8 | aligned(P, n, P[n - 1], s.r));
-    const uint16_t old = static_cast<uint16_t>(D[n - 1] << 8 | D[n]);
-    const uint16_t pair = static_cast<uint16_t>((F::f(a, old) & s.lEn) | (old & s.rEn));
-    D[n - 1] = static_cast<uint8_t>(pair >> 8);
-    D[n] = static_cast<uint8_t>(pair);
+// A plane row of more than 32 bytes: a masked block at D[0], whole blocks,
+// and a masked block ending at D[W - 1], which may overlap the one before it
+// and so is formed from the old bytes first and stored last.
+template <class F, bool shift>
+void longRow(const uint8_t* P, uint8_t* D, int32_t W, const Lanes<Block16>& c) {
+    constexpr int32_t size = sizeof(Block16);
+    const int32_t end = W - size;
+    const Block16 dEnd = loadBlock<Block16>(D + end);
+    const Block16 last = blend(F::f(aligned<Block16, shift>(P + end, c), dEnd), dEnd, c.tail);
+    const Block16 d0 = loadBlock<Block16>(D);
+    storeBlock(D, blend(F::f(aligned<Block16, shift>(P, c), d0), d0, c.head));
+    for (int32_t k = size; k < end; k += size)
+        storeBlock(D + k, F::f(aligned<Block16, shift>(P + k, c), loadBlock<Block16>(D + k)));
+    storeBlock(D + end, last);
+}
+
+// Where the plane rows of a transfer lie: the rectangle's first byte in the
+// first of them, the plane-row lengths and the number of plane rows. Plane
+// rows follow each other in storage order, so one stride reaches the next.
+struct Walk {
+    const uint8_t* S;
+    uint8_t* D;
+    size_t n1, n2;
+    int32_t planeRows;
+};
+
+template <class F, class B, bool shift>
+void pairRows(Walk w, const Plan& p) {
+    const Lanes<B> c = lanes<B>(p);
+    const int32_t hi = p.W - static_cast<int32_t>(sizeof(B));
+    const uint8_t* P = w.S + p.lead;
+    for (int32_t i = 0; i < w.planeRows; ++i, P += w.n1, w.D += w.n2) pairRow<F, B, shift>(P, w.D, hi, c);
+}
+
+template <class F, bool shift>
+void halvesRows(Walk w, const Plan& p) {
+    const Lanes<Block16> c = halvesLanes(p);
+    const int32_t hi = p.W - static_cast<int32_t>(sizeof(uint64_t));
+    const uint8_t* P = w.S + p.lead;
+    for (int32_t i = 0; i < w.planeRows; ++i, P += w.n1, w.D += w.n2) halvesRow<F, shift>(P, w.D, hi, c);
+}
+
+template <class F, bool shift>
+void longRows(Walk w, const Plan& p) {
+    const Lanes<Block16> c = lanes<Block16>(p);
+    const int32_t W = p.W;
+    const uint8_t* P = w.S + p.lead;
+    for (int32_t i = 0; i < w.planeRows; ++i, P += w.n1, w.D += w.n2) longRow<F, shift>(P, w.D, W, c);
+}
+
+// The routine for the plane-row width, chosen once per transfer.
+template <class F, bool shift>
+void rows(Walk w, const Plan& p) {
+    if (p.W <= 2) pairRows<F, uint8_t, shift>(w, p);
+    else if (p.W <= 4) pairRows<F, uint16_t, shift>(w, p);
+    else if (p.W <= 8) pairRows<F, uint32_t, shift>(w, p);
+    else if (p.W <= 16) halvesRows<F, shift>(w, p);
+    else if (p.W <= 32) pairRows<F, Block16, shift>(w, p);
+    else longRows<F, shift>(w, p);
 }
 
 // D[k] = f(S[k], D[k]) for k from 0 to n - 1.
 template <class F>
-void combineRun(const uint8_t* S, uint8_t* D, int32_t n) {
+void combineRun(const uint8_t* S, uint8_t* D, size_t n) {
     if constexpr (std::is_same_v<F, Copy>) {
-        std::memmove(D, S, static_cast<size_t>(n));
+        std::memmove(D, S, n);
     } else {
-        int32_t k = 0;
-        for (; k + static_cast<int32_t>(sizeof(Block16)) <= n; k += static_cast<int32_t>(sizeof(Block16)))
+        size_t k = 0;
+        for (; k + sizeof(Block16) <= n; k += sizeof(Block16))
             storeBlock(D + k, F::f(loadBlock<Block16>(S + k), loadBlock<Block16>(D + k)));
         for (; k < n; ++k) D[k] = F::f(S[k], D[k]);
     }
 }
 
-// Where the plane rows of a transfer lie: the rectangle's first byte in plane
-// row 0 of its first row, the length of a plane row and the number of rows.
-struct Walk {
-    uint32_t ii1, ii2, n1, n2;
-    int32_t rows;
-};
-
-// Rows top to bottom, plane rows in storage order; the mode's routine is
-// chosen once for them all. When the rectangle covers whole plane rows of
-// equal length at the same alignment, its rows are one run of bytes.
+// When the rectangle covers whole plane rows of equal length at the same
+// alignment, its plane rows are one run of bytes.
 template <class F>
-void transfer(const uint8_t* Buf1, uint8_t* Buf2, Walk w, const Span& s, bool oneRun) {
-    if (oneRun) {
-        combineRun<F>(Buf1 + w.ii1, Buf2 + w.ii2, static_cast<int32_t>(4 * w.n1) * w.rows);
-        return;
-    }
-    const uint32_t ii1a = 4 * w.n1, ii2a = 4 * w.n2;
-    for (int32_t y = 0; y < w.rows; ++y) {
-        uint32_t i1 = w.ii1, i2 = w.ii2;
-        for (int i = 0; i < 4; ++i) {
-            planeRow<F>(Buf1 + i1, Buf2 + i2, s);
-            i1 += w.n1;
-            i2 += w.n2;
-        }
-        w.ii1 += ii1a;
-        w.ii2 += ii2a;
-    }
+void transfer(Walk w, const Plan& p, bool oneRun) {
+    if (oneRun) combineRun<F>(w.S, w.D, w.n1 * static_cast<size_t>(w.planeRows));
+    else if (p.r == 0) rows<F, false>(w, p);
+    else rows<F, true>(w, p);
 }
 
 }  // namespace
@@ -219,44 +287,17 @@ int16_t movePic(const uint8_t* Buf1, uint8_t* Buf2, int16_t m, int16_t dx2, int1
 
     if (w <= 0 || h <= 0) return 0;
 
-    const bool sh = (dx2 & 7) + w < 8;
-    const uint32_t n1 = static_cast<uint32_t>(wB1 + 7) >> 3;
-    const uint32_t n2 = static_cast<uint32_t>(wB2 + 7) >> 3;
-    const int32_t skipB1 = dx1 >> 3, skipB2 = dx2 >> 3;
-    const uint8_t rBeg = static_cast<uint8_t>(0xFF >> (dx2 & 7));
-    const uint8_t lBeg = static_cast<uint8_t>(~rBeg);
-    const int32_t fullB = (w - (8 - (dx2 & 7))) >> 3;
-    const uint8_t rEnd = static_cast<uint8_t>(0xFF >> ((dx2 + w) & 7));
-    const uint8_t lEnd = static_cast<uint8_t>(~rEnd);
-    uint16_t rEn = static_cast<uint16_t>(0xFFFF >> ((dx2 + w) & 7));
-    if (fullB & 1) rEn = static_cast<uint16_t>(rEn >> 8);
-    const uint16_t lEn = static_cast<uint16_t>(~rEn);
-    int8_t l = static_cast<int8_t>((dx1 & 7) - (dx2 & 7));
-    const bool left = l > 0;
-    if (!left) l = static_cast<int8_t>(-l);
-    const int8_t l1 = static_cast<int8_t>(8 - l);
-
-    // A right shift by l; a left shift by l is a right shift by l1 of the
-    // stream one byte on.
-    const Span span{sh,
-                    left,
-                    static_cast<unsigned>(left ? l1 : l),
-                    fullB >> 1,
-                    static_cast<uint8_t>(sh ? rBeg & lEnd : rBeg),
-                    static_cast<uint8_t>(sh ? lBeg | rEnd : lBeg),
-                    lEn,
-                    rEn,
-                    closingMask<Block16>(lEn),
-                    closingMask<Block8>(lEn)};
-    const Walk walk{4 * n1 * static_cast<uint32_t>(dy1) + static_cast<uint32_t>(skipB1) + 4,
-                    4 * n2 * static_cast<uint32_t>(dy2) + static_cast<uint32_t>(skipB2) + 4, n1, n2, h};
+    const Plan p = plan(dx1, dx2, w);
+    const size_t n1 = static_cast<size_t>(wB1 + 7) >> 3, n2 = static_cast<size_t>(wB2 + 7) >> 3;
+    const Walk walk{Buf1 + 4 + 4 * n1 * static_cast<size_t>(dy1) + static_cast<size_t>(dx1 >> 3),
+                    Buf2 + 4 + 4 * n2 * static_cast<size_t>(dy2) + static_cast<size_t>(dx2 >> 3), n1, n2, 4 * h};
     const bool oneRun = dx1 == 0 && dx2 == 0 && w == wB1 && w == wB2 && (w & 7) == 0;
     switch (m) {
-        case rasterCopy: transfer<Copy>(Buf1, Buf2, walk, span, oneRun); break;
-        case rasterXor: transfer<Xor>(Buf1, Buf2, walk, span, oneRun); break;
-        case rasterOr: transfer<Or>(Buf1, Buf2, walk, span, oneRun); break;
-        case rasterAnd: transfer<And>(Buf1, Buf2, walk, span, oneRun); break;
-        case rasterNot: transfer<Not>(Buf1, Buf2, walk, span, oneRun); break;
+        case rasterCopy: transfer<Copy>(walk, p, oneRun); break;
+        case rasterXor: transfer<Xor>(walk, p, oneRun); break;
+        case rasterOr: transfer<Or>(walk, p, oneRun); break;
+        case rasterAnd: transfer<And>(walk, p, oneRun); break;
+        case rasterNot: transfer<Not>(walk, p, oneRun); break;
         default: break;  // an unknown mode changes nothing, however narrow the rectangle
     }
     return 0;

@@ -305,6 +305,39 @@ TEST_F(MovePic, StaysWithinTwoBytesAfterTheData) {
     }
 }
 
+// Every number of destination bytes per plane row from 1 to 40 and a few
+// longer, at every alignment of both rectangles, ending on and inside a byte,
+// at the right edge and in the last rows of both buffers, which end at a
+// protected page.
+TEST_F(MovePic, MatchesThePixelModelForEveryRowLengthAtTheEndOfGuardedBuffers) {
+    std::mt19937 rng(17);
+    std::vector<int> lengths;
+    for (int n = 1; n <= 40; ++n) lengths.push_back(n);
+    for (int n : {47, 48, 49, 63, 64, 65, 80, 81}) lengths.push_back(n);
+    for (int16_t m = 0; m < 5; ++m) {
+        for (int16_t a1 = 0; a1 < 8; ++a1) {
+            for (int16_t a2 = 0; a2 < 8; ++a2) {
+                for (int n : lengths) {
+                    for (int cut : {0, 3}) {
+                        const int w = 8 * n - a2 - cut;
+                        if (w < 1) continue;
+                        const Transfer t{m, int16_t(8 + a2), 1, int16_t(16 + a1), 2, -1, -1};
+                        const Bytes src = picture(t.dx1 + w, 4, Room::exact, rng);
+                        const Bytes dst = picture(t.dx2 + w, 3, Room::exact, rng);
+                        GuardedBlock s(src.size()), d(dst.size());
+                        std::memcpy(s.data(), src.data(), src.size());
+                        std::memcpy(d.data(), dst.data(), dst.size());
+                        const Outcome want = model(src, dst, t);
+                        ASSERT_EQ(movePic(s.data(), d.data(), t.m, t.dx2, t.dy2, t.dx1, t.dy1, t.dw, t.dh), 0);
+                        ASSERT_EQ(s.bytes(), src) << describe(t, src, dst);
+                        ASSERT_EQ(d.bytes(), want.dst) << describe(t, src, dst);
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Row 204's last plane row of a 640-pixel buffer spans offsets 65,524 to 65,603.
 static_assert(4 + (4 * 204 + 3) * 80 < 65536 && 65536 < 4 + (4 * 204 + 4) * 80);
 
