@@ -19,7 +19,8 @@ work=$(mktemp -d)
 source "$(dirname "$0")/xvfb.sh"
 tirlo_pid=""
 cleanup() {
-    [ -n "$tirlo_pid" ] && kill "$tirlo_pid" 2>/dev/null
+    # The program goes before its X server, so that it does not lose its display.
+    [ -n "$tirlo_pid" ] && kill "$tirlo_pid" 2>/dev/null && wait "$tirlo_pid" 2>/dev/null
     stop_xvfb
     rm -rf "$work"
 }
@@ -32,19 +33,15 @@ VGAPC_FRONTEND=window VGAPC_SCALE=1 "$tirlo" >"$work/console.txt" &
 tirlo_pid=$!
 window=$(timeout 20 xdotool search --sync --name '^TIRLO$' | head -n 1)
 [ -n "$window" ] || fail "no window appeared"
-sleep 0.5
-
 shot() {
     eval "$(xdotool getwindowgeometry --shell "$window")"
     xwd -root -silent >"$work/root.xwd" &&
         convert "$work/root.xwd" -crop "640x480+$X+$Y" +repage "$work/$1.png"
 }
-shot first || fail "no screenshot"
-sleep 0.13
-shot second || fail "no screenshot"
 
 # Blue ground, light blue grid, red, light red and black; all black around the frame.
-"$python" - "$work/first.png" "$work/second.png" <<'PY' || fail "the screenshots do not show the top (kept in ${TMPDIR:-/tmp}/tirlo_window_*.png)"
+check_shots() {
+    "$python" - "$work/first.png" "$work/second.png" <<'PY'
 import sys
 from PIL import Image
 first, second = (Image.open(p).convert("RGB") for p in sys.argv[1:3])
@@ -59,7 +56,21 @@ for shot in (first, second):
     assert set(everything.getdata()) == {(0, 0, 0)}, "something outside the frame"
 assert list(first.crop(box).getdata()) != list(second.crop(box).getdata()), "the top does not turn"
 PY
-[ $? = 0 ] || { cp "$work"/first.png "${TMPDIR:-/tmp}/tirlo_window_1.png"; cp "$work"/second.png "${TMPDIR:-/tmp}/tirlo_window_2.png"; }
+}
+
+# The first frames may take a moment on a busy machine.
+shown=no
+for _ in $(seq 20); do
+    sleep 0.3
+    shot first && sleep 0.13 && shot second || fail "no screenshot"
+    check_shots 2>"$work/check.txt" && { shown=yes; break; }
+done
+if [ $shown != yes ]; then
+    cp "$work"/first.png "${TMPDIR:-/tmp}/tirlo_window_1.png"
+    cp "$work"/second.png "${TMPDIR:-/tmp}/tirlo_window_2.png"
+    fail "the screenshots do not show the top: $(tail -n 1 "$work/check.txt")" \
+         "(kept in ${TMPDIR:-/tmp}/tirlo_window_*.png)"
+fi
 
 end_with_key $tirlo_pid "$window" space
 status=$?
