@@ -51,7 +51,7 @@ struct VideoMode {
 };
 
 // 720 x 400 text, 28 MHz dot clock, odd/even addressing at B800 (the text
-// buffer and font are not modelled; the scan-out of a text mode is black).
+// buffer and font are not modelled; a text mode shows only the border colour).
 constexpr VideoMode text80x25 = {
     modeText80x25,
     0x67,
