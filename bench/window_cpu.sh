@@ -13,24 +13,16 @@ demo=$bin/$program
 [ -x "$demo" ] || { echo "missing $demo"; exit 1; }
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 77; }
 
-work=$(mktemp -d)
 source "$(dirname "$0")/../tests/xvfb.sh"
-demo_pid=""
-stop() {
-    [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null && wait "$demo_pid" 2>/dev/null
-    stop_xvfb
-    rm -rf "$work"
-}
-trap stop EXIT
 start_xvfb "$work" || { echo "Xvfb did not start"; exit 1; }
 
 VGAPC_FRONTEND=window VGAPC_SCALE="${VGAPC_SCALE:-1}" VGAPC_STATS="$work/stats" "$demo" >/dev/null &
-demo_pid=$!
+program_pid=$!
 sleep 1  # start-up and the first frame
 
 ticks() {  # utime + stime of the program, in clock ticks
     local stat
-    stat=$(cat /proc/$demo_pid/stat) || exit 1
+    stat=$(cat /proc/$program_pid/stat) || exit 1
     stat=${stat##*) }  # fields after the command name
     set -- $stat
     echo $(( ${12} + ${13} ))
@@ -46,8 +38,8 @@ awk -v t=$((after - before)) -v hz="$hz" -v a="$start" -v b="$end" \
 
 # End it with a key, as a user would, and read what the machine counted.
 window=$(xdotool search --name "^${program^^}\$" | head -n 1)
-[ -n "$window" ] && end_with_key $demo_pid "$window" space
-demo_pid=""
+[ -n "$window" ] && end_with_key $program_pid "$window" space
+program_pid=""
 if [ -s "$work/stats" ]; then
     eval "$(tr ' ' '\n' <"$work/stats")"
     [ "$images_put" -gt 1 ] && awk -v n="$images_put" -v a="$first_image_ms" -v b="$last_image_ms" -v s="$seconds" \

@@ -15,22 +15,13 @@ for tool in xdotool xwd convert; do
 done
 [ -x "$tirlo" ] || { echo "missing $tirlo"; exit 1; }
 
-work=$(mktemp -d)
 source "$(dirname "$0")/xvfb.sh"
-tirlo_pid=""
-cleanup() {
-    # The program goes before its X server, so that it does not lose its display.
-    [ -n "$tirlo_pid" ] && kill "$tirlo_pid" 2>/dev/null && wait "$tirlo_pid" 2>/dev/null
-    stop_xvfb
-    rm -rf "$work"
-}
-trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 start_xvfb "$work" || fail "Xvfb did not start"
 
 VGAPC_FRONTEND=window VGAPC_SCALE=1 "$tirlo" >"$work/console.txt" &
-tirlo_pid=$!
+program_pid=$!
 window=$(timeout 20 xdotool search --sync --name '^TIRLO$' | head -n 1)
 [ -n "$window" ] || fail "no window appeared"
 shot() {
@@ -72,9 +63,9 @@ if [ $shown != yes ]; then
          "(kept in ${TMPDIR:-/tmp}/tirlo_window_*.png)"
 fi
 
-end_with_key $tirlo_pid "$window" space
+end_with_key $program_pid "$window" space
 status=$?
-tirlo_pid=""
+program_pid=""
 [ $status = 124 ] && fail "the program did not end on the key"
 [ $status = 0 ] || fail "tirlo ended with status $status"
 echo "PASS: the top turns at (280, 180) in its five colours; a key ended it with status 0"

@@ -14,15 +14,7 @@ for tool in xdotool xwd convert cmp; do
 done
 [ -x "$demo" ] || { echo "missing $demo"; exit 1; }
 
-work=$(mktemp -d)
 source "$(dirname "$0")/xvfb.sh"
-demo_pid=""
-cleanup() {
-    [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null
-    stop_xvfb
-    rm -rf "$work"
-}
-trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 start_xvfb "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log" 2>/dev/null)"
 
@@ -34,7 +26,7 @@ reference=$(ls "$work"/headless/frame_*.png 2>/dev/null | tail -n 1)
 convert "$reference" -depth 8 "rgb:$work/reference.rgb" || fail "cannot read $reference"
 
 VGAPC_FRONTEND=window VGAPC_SCALE=1 "$demo" >/dev/null &
-demo_pid=$!
+program_pid=$!
 window=$(timeout 20 xdotool search --sync --name '^PLATFORM_DEMO$' | head -n 1)
 [ -n "$window" ] || fail "no window appeared"
 
@@ -55,9 +47,9 @@ if [ $matched != yes ]; then
          "screenshot in ${TMPDIR:-/tmp}/window_test_screenshot.png"
 fi
 
-end_with_key $demo_pid "$window" Escape
+end_with_key $program_pid "$window" Escape
 status=$?
-demo_pid=""
+program_pid=""
 [ $status = 124 ] && fail "the program did not end on the key"
 [ $status = 0 ] || fail "the program ended with status $status"
 echo "PASS: the window shows the headless picture pixel for pixel; the key ended the program"

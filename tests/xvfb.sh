@@ -4,7 +4,19 @@
 #   stop_xvfb                  ends it
 #   end_with_key PID WINDOW K  types key K into the window; the program's exit status,
 #                              or 124 if it is still running 10 s later
+# Sourcing it makes a work folder $work and, on exit, ends the program whose
+# pid is in $program_pid, then the server, then removes the folder.
 xvfb_pid=""
+program_pid=""
+work=$(mktemp -d)
+
+# The program goes before its X server, so that it does not lose its display.
+end_everything() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
+    stop_xvfb
+    rm -rf "$work"
+}
+trap end_everything EXIT
 
 start_xvfb() {
     # In a sanitizer build: the session bus library that SDL loads keeps a
