@@ -11,6 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }
 unset(CMAKE_REQUIRED_FLAGS)
 unset(CMAKE_REQUIRED_QUIET)
 if(NOT GRLIBPCX_HAS_LIBFUZZER)
-  message(FATAL_ERROR "GRLIBPCX_FUZZ=ON needs clang with libFuzzer (Debian: clang libclang-rt-dev), "
-          "not ${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}: use `cmake --preset fuzz`")
+  message(FATAL_ERROR "GRLIBPCX_FUZZ needs clang's libFuzzer, not ${CMAKE_CXX_COMPILER_ID} "
+          "${CMAKE_CXX_COMPILER_VERSION}: cmake --preset fuzz")
 endif()
