@@ -7,7 +7,9 @@
 # headers are not installed: an installed program sees the library and the
 # DOS program interface only.
 include(CMakePackageConfigHelpers)
+include(GNUInstallDirs)
 
+set(GRLIBPCX_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/grlibpcx)
 set(GRLIBPCX_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/grlibpcx)
 set(GRLIBPCX_INSTALL_PKGCONFIGDIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
@@ -18,6 +20,25 @@ set(GRLIBPCX_PC_LIBS -lgrlibpcx)
 foreach(target ${grlibpcx_platform_libraries})
   set_target_properties(${target} PROPERTIES OUTPUT_NAME grlibpcx_${target})
   string(APPEND GRLIBPCX_PC_LIBS " -lgrlibpcx_${target}")
+endforeach()
+# The include folders the targets give are this tree's. Installed, a program
+# has the library's headers and, below them, the DOS program interface's;
+# the machine's own headers are not installed at all.
+function(grlibpcx_installed_includes target installed)
+  get_target_property(folders ${target} INTERFACE_INCLUDE_DIRECTORIES)
+  set(includes "")
+  foreach(folder ${folders})
+    list(APPEND includes "$<BUILD_INTERFACE:${folder}>")
+  endforeach()
+  if(installed)
+    list(APPEND includes "$<INSTALL_INTERFACE:${installed}>")
+  endif()
+  set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${includes}")
+endfunction()
+grlibpcx_installed_includes(grlibpcx ${GRLIBPCX_INSTALL_INCLUDEDIR})
+grlibpcx_installed_includes(dosapi ${GRLIBPCX_INSTALL_INCLUDEDIR}/dos)
+foreach(target ${grlibpcx_platform_libraries})
+  grlibpcx_installed_includes(${target} "")
 endforeach()
 # What the headers ask of a program's compiler.
 target_compile_features(dosapi INTERFACE cxx_std_17)
