@@ -22,8 +22,9 @@ waiting=$'\u0416\u0434\u0443 \u043a\u043b\u0430\u0432\u0438\u0448\u0443'  # the 
 
 # run PROGRAM NAME=VALUE...: the program headless with those settings, stdout
 # and stderr in $work/out and $work/err, its status in $status.
+# A guard against a run that never ends, wide enough for a sanitizer build.
 run() {
-    timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY VGAPC_FRONTEND=headless "${@:2}" "$1" \
+    timeout 120 env -u DISPLAY -u WAYLAND_DISPLAY VGAPC_FRONTEND=headless "${@:2}" "$1" \
         >"$work/out" 2>"$work/err" </dev/null
     status=$?
 }
