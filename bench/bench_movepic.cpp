@@ -104,11 +104,12 @@ const char* const modeNames[] = {"copy", "xor", "or", "and", "not"};
 const bool registered = [] {
     for (const grlibpcx::RowVariant& v : grlibpcx::rowVariants()) {
         if (!v.runsHere()) continue;
-        for (const Scene& s : scenes)
-            for (int16_t m = 0; m < 5; ++m)
-                benchmark::RegisterBenchmark(
-                    (std::string("movePic/") + s.name + "/" + modeNames[m] + "/" + v.name).c_str(), transfer,
-                    s, m, &v);
+        for (const Scene& s : scenes) {
+            for (int16_t m = 0; m < 5; ++m) {
+                const std::string name = std::string("movePic/") + s.name + "/" + modeNames[m] + "/" + v.name;
+                benchmark::RegisterBenchmark(name.c_str(), transfer, s, m, &v);
+            }
+        }
     }
     return true;
 }();

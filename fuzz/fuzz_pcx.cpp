@@ -27,18 +27,22 @@ ssize_t readUnseekable(void* cookie, char* buf, size_t size) {
     return static_cast<ssize_t>(n);
 }
 
+struct Window {
+    int16_t dx, dy, w, h;
+};
+
 struct StreamDecode {
     int16_t result;
     std::vector<uint8_t> buf;
     size_t left;  // the bytes still to be read after getPCX
 };
 
-StreamDecode decodeStream(std::FILE* in, size_t bytes, int16_t dx, int16_t dy, int16_t w, int16_t h) {
+StreamDecode decodeStream(std::FILE* in, size_t bytes, Window win) {
     grlibpcx::PCXheader header{};
     uint8_t colours[48];
     grlibpcx::headerPCX(in, nullptr, &header, colours);
     StreamDecode d{0, std::vector<uint8_t>(bytes, 0xA5), 0};
-    d.result = grlibpcx::getPCX(in, nullptr, header, d.buf.data(), dx, dy, w, h);
+    d.result = grlibpcx::getPCX(in, nullptr, header, d.buf.data(), win.dx, win.dy, win.w, win.h);
     while (std::getc(in) != EOF) ++d.left;
     std::fclose(in);
     return d;
@@ -61,11 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (bytes > (int64_t{1} << 22)) return 0;
     const size_t n = static_cast<size_t>(bytes);
 
-    const StreamDecode blocks = decodeStream(fmemopen(file.data(), file.size(), "rb"), n, dx, dy, w, h);
+    const Window win{dx, dy, w, h};
+    const StreamDecode blocks = decodeStream(fmemopen(file.data(), file.size(), "rb"), n, win);
     Unseekable cookie{&file, 0};
-    const StreamDecode single =
-        decodeStream(fopencookie(&cookie, "rb", {readUnseekable, nullptr, nullptr, nullptr}), n, dx, dy, w, h);
-    if (blocks.result != single.result || blocks.buf != single.buf || blocks.left != single.left) __builtin_trap();
+    const cookie_io_functions_t io{readUnseekable, nullptr, nullptr, nullptr};
+    const StreamDecode single = decodeStream(fopencookie(&cookie, "rb", io), n, win);
+    if (blocks.result != single.result || blocks.buf != single.buf || blocks.left != single.left)
+        __builtin_trap();
 
     std::vector<uint8_t> fromMemory(n, 0xA5);
     if (blocks.result != pcxTruncated &&

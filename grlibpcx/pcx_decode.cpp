@@ -36,7 +36,8 @@ int16_t decodeWindow(std::FILE* fp, const uint8_t* pic, const PCXheader& header,
     putPictureSize(Buf, w, h);
     uint8_t* row = Buf + 4;
     ReadAhead ahead;
-    WindowLines window = windowLines(pcxSource(fp, pic, ahead), planes, n, lineSlack, lines - 1, dy, dy + h);
+    WindowLines window =
+        windowLines(pcxSource(fp, pic, ahead), planes, n, lineSlack, lines - 1, dy, dy + h);
     while (nextWindowLine(window)) {
         if (l != 0 && !window.blank) shiftLineLeft(planes, n, l);
         // Colour bit 3 first; planes the picture lacks are zero.

@@ -206,7 +206,8 @@ void decodeLine(PcxSource& src, uint8_t* line, int32_t n) {
 // Seeking also clears the end-of-file mark that reading ahead may have set;
 // a stream that ended keeps it, as it would have a byte at a time.
 void endSource(PcxSource& src) {
-    if (src.block != nullptr && !src.ended) fseeko(src.fp, -static_cast<off_t>(src.limit - src.pos), SEEK_CUR);
+    if (src.block != nullptr && !src.ended)
+        fseeko(src.fp, -static_cast<off_t>(src.limit - src.pos), SEEK_CUR);
 }
 
 void shiftLineLeft(uint8_t* line, int32_t n, int l) {

@@ -97,7 +97,8 @@ int16_t drawWindow(std::FILE* fp, const uint8_t* pic, const PCXheader& header, W
 
     const int32_t last = int32_t{header.y2} - header.y1;
     ReadAhead ahead;
-    WindowLines lines = windowLines(pcxSource(fp, pic, ahead), planes, n, cleared, last, drawn.first, w.dy + w.dh);
+    WindowLines lines =
+        windowLines(pcxSource(fp, pic, ahead), planes, n, cleared, last, drawn.first, w.dy + w.dh);
     while (nextWindowLine(lines)) {
         if (w.dw == 0 || lines.y >= drawn.end) continue;
         if (l > 0 && !lines.blank) shiftLineLeft(planes, n, l);

@@ -170,7 +170,8 @@ void pairRows(const RowTransfer& t) {
     const int32_t hi = t.W - static_cast<int32_t>(sizeof(B));
     const uint8_t* P = t.S + t.lead;
     uint8_t* D = t.D;
-    for (int32_t i = 0; i < t.planeRows; ++i, P += t.n1, D += t.n2) pairRow<F, B, shift>(P, D, hi, c);
+    for (int32_t i = 0; i < t.planeRows; ++i, P += t.n1, D += t.n2)
+        pairRow<F, B, shift>(P, D, hi, c);
 }
 
 template <class F, bool shift>
@@ -179,7 +180,8 @@ void halvesRows(const RowTransfer& t) {
     const int32_t hi = t.W - static_cast<int32_t>(sizeof(uint64_t));
     const uint8_t* P = t.S + t.lead;
     uint8_t* D = t.D;
-    for (int32_t i = 0; i < t.planeRows; ++i, P += t.n1, D += t.n2) halvesRow<F, shift>(P, D, hi, c);
+    for (int32_t i = 0; i < t.planeRows; ++i, P += t.n1, D += t.n2)
+        halvesRow<F, shift>(P, D, hi, c);
 }
 
 template <class F, class B, bool shift>
@@ -187,7 +189,8 @@ void longRows(const RowTransfer& t) {
     const Lanes<B> c = lanes<B>(t);
     const uint8_t* P = t.S + t.lead;
     uint8_t* D = t.D;
-    for (int32_t i = 0; i < t.planeRows; ++i, P += t.n1, D += t.n2) longRow<F, B, shift>(P, D, t.W, c);
+    for (int32_t i = 0; i < t.planeRows; ++i, P += t.n1, D += t.n2)
+        longRow<F, B, shift>(P, D, t.W, c);
 }
 
 // The routine for the plane-row width, chosen once per transfer: the widest
@@ -232,15 +235,18 @@ struct RunMasks {
     }
 
     // The masks of the block at run byte k.
-    const uint8_t* at(size_t k) const { return masks + (static_cast<int32_t>(k % W) - start + W) % W; }
+    const uint8_t* at(size_t k) const {
+        return masks + (static_cast<int32_t>(k % W) - start + W) % W;
+    }
 };
 
 // Plane rows that follow each other without a gap in both buffers (n1 = n2 =
 // W) are one run of W x planeRows bytes, transferred as one long row whose
 // write masks repeat every W bytes; `masked` is false where they are all
-// 0xFF. The run holds at least two blocks. Whole blocks are stored from the first address after D that is a
-// multiple of their size (a store that spans two cache lines costs twice); a
-// block that overlaps one stored before it is formed from the old bytes first.
+// 0xFF. The run holds at least two blocks. Whole blocks are stored from the
+// first address after D that is a multiple of their size (a store that spans
+// two cache lines costs twice); a block that overlaps one stored before it
+// is formed from the old bytes first.
 template <class F, class B, bool shift, bool masked>
 void runRow(const RowTransfer& t) {
     constexpr int32_t size = sizeof(B);
@@ -252,7 +258,8 @@ void runRow(const RowTransfer& t) {
     struct Unmasked {
         Unmasked(const RowTransfer&, int32_t) {}
     };
-    const std::conditional_t<masked, RunMasks<size>, Unmasked> runMasks(t, static_cast<int32_t>(k1 % t.W));
+    const std::conditional_t<masked, RunMasks<size>, Unmasked> runMasks(
+        t, static_cast<int32_t>(k1 % t.W));
     const auto at = [&](size_t k, const uint8_t* m, B d) {
         B x = F::f(aligned<B, shift>(P + k, c), d);
         if constexpr (masked) x = blend(x, d, loadBlock<B>(m));
@@ -306,15 +313,24 @@ void runMasked(const RowTransfer& t) {
 template <class F, class Wide>
 void run(const RowTransfer& t) {
     const bool whole = t.r == 0 && t.first == 0xFF && t.last == 0xFF;
-    if (std::is_same_v<F, Copy> && whole) std::memmove(t.D, t.S, t.n1 * static_cast<size_t>(t.planeRows));
+    if (std::is_same_v<F, Copy> && whole)
+        std::memmove(t.D, t.S, t.n1 * static_cast<size_t>(t.planeRows));
     else if (t.r == 0) runMasked<F, false, Wide>(t);
     else runMasked<F, true, Wide>(t);
 }
 
+// Plane rows that follow each other are moved as one run where that saves
+// work: always when whole bytes are combined unshifted, otherwise for rows of
+// up to four of the widest blocks, where the blocks a row takes besides its
+// whole ones (at its start, its aligned start and its end) cost more than
+// the masks a run loads for each block.
 template <class F, class Wide>
 void transfer(const RowTransfer& t) {
     const bool oneRun = t.n1 == t.n2 && t.n2 == static_cast<size_t>(t.W);
-    if (oneRun && int64_t{t.W} * t.planeRows >= 2 * int64_t{sizeof(Block16)}) run<F, Wide>(t);
+    const bool plain = t.r == 0 && t.first == 0xFF && t.last == 0xFF;
+    const bool fewBlocks = t.W <= 4 * static_cast<int32_t>(sizeof(Wide));
+    const bool twoBlocks = int64_t{t.W} * t.planeRows >= 2 * int64_t{sizeof(Block16)};
+    if (oneRun && twoBlocks && (plain || fewBlocks)) run<F, Wide>(t);
     else if (t.r == 0) rows<F, false, Wide>(t);
     else rows<F, true, Wide>(t);
 }

@@ -55,11 +55,12 @@ PY
 "$cmake" -S "$outside" -B "$work/build" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_COMPILER="$cxx" \
     -DCMAKE_CXX_FLAGS="$cxxflags" >"$work/configure.log" 2>&1 &&
     "$cmake" --build "$work/build" >"$work/build.log" 2>&1 ||
-    { cat "$work/configure.log" "$work/build.log"; fail "the outside project does not build with find_package"; }
+    { cat "$work/configure.log" "$work/build.log"; fail "the outside project does not build"; }
 [ -x "$work/build/colour_bars" ] && shows_bars "$work/build/colour_bars"
 
 pc_dir=$(dirname "$(find "$prefix" -name grlibpcx.pc)")
-flags=$(PKG_CONFIG_PATH="$pc_dir" pkg-config --cflags --libs grlibpcx) || fail "pkg-config does not know grlibpcx"
+flags=$(PKG_CONFIG_PATH="$pc_dir" pkg-config --cflags --libs grlibpcx) ||
+    fail "pkg-config does not know grlibpcx"
 # shellcheck disable=SC2086  # the flags are words
 "$cxx" $cxxflags -o "$work/colour_bars_pc" "$outside/colour_bars.cpp" $flags 2>"$work/pc.log" ||
     { cat "$work/pc.log"; fail "the outside program does not build with pkg-config"; }

@@ -216,10 +216,11 @@ TEST_F(PcxStreams, EveryKindOfStreamIsLeftAfterTheLastLineDecoded) {
 TEST_F(PcxStreams, ARunCutByTheEndOfABlockOrOfTheFile) {
     constexpr int lines = 1000;
     Bytes data;
-    while (data.size() < grlibpcx::ReadAhead::size - 1) data.push_back(static_cast<uint8_t>(data.size() % 0xC0));
+    const auto literal = [&data] { data.push_back(static_cast<uint8_t>(data.size() % 0xC0)); };
+    while (data.size() < grlibpcx::ReadAhead::size - 1) literal();
     data.push_back(0xC5);  // the block's last byte
     data.push_back(0x5A);
-    while (data.size() < 40 * lines) data.push_back(static_cast<uint8_t>(data.size() % 0xC0));
+    while (data.size() < 40 * lines) literal();
     Header h;
     h.x2 = 79;
     h.y2 = lines - 1;
@@ -227,7 +228,8 @@ TEST_F(PcxStreams, ARunCutByTheEndOfABlockOrOfTheFile) {
     const Bytes file = pcxFile(h, data);
     const std::vector<size_t> ends = lineEnds(file, lines, 40);
     expectEveryKindLeavesTheStreamRight(file, lines, {0, -1}, ends[lines - 1], false);
-    const Bytes cut(file.begin(), file.begin() + static_cast<ptrdiff_t>(grlibpcx::pcxHeaderSize + grlibpcx::ReadAhead::size));
+    const size_t firstBlock = grlibpcx::pcxHeaderSize + grlibpcx::ReadAhead::size;
+    const Bytes cut(file.begin(), file.begin() + static_cast<ptrdiff_t>(firstBlock));
     expectEveryKindLeavesTheStreamRight(cut, lines, {0, -1}, cut.size(), true);
 }
 
