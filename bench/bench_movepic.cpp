@@ -1,6 +1,8 @@
 // movePic over a whole 640 x 480 buffer and for the 66 x 61 frame TIRLO cuts
-// from its 396 x 183 sheet, aligned and shifted, in every raster mode. Each
-// run also copies the bytes the rectangle covers with memcpy, as many times:
+// from its 396 x 183 sheet, aligned and shifted, in every raster mode, with
+// each variant of its plane-row routines that this host runs (the first, the
+// widest, is the one movePic chooses). Each run also copies the bytes the
+// rectangle covers with memcpy, as many times:
 // vs_memcpy is the ratio to one memcpy of them all, vs_rowmemcpy the ratio to
 // one memcpy per plane row, from the source's plane rows into the
 // destination's, the fair reference when the plane rows are apart.
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "grlibpcx.h"
+#include "transfer_rows.h"
 
 namespace {
 
@@ -59,8 +62,9 @@ std::vector<uint8_t> patterned(int16_t w, int16_t h) {
     return b;
 }
 
-void transfer(benchmark::State& state, Scene s, int16_t m) {
+void transfer(benchmark::State& state, Scene s, int16_t m, const grlibpcx::RowVariant* variant) {
     using Clock = std::chrono::steady_clock;
+    grlibpcx::useRowVariant(variant);
     const std::vector<uint8_t> src = patterned(s.wB1, s.hB1);
     std::vector<uint8_t> dst = patterned(s.wB2, s.hB2);
 
@@ -87,6 +91,7 @@ void transfer(benchmark::State& state, Scene s, int16_t m) {
         benchmark::ClobberMemory();
     }
     const auto rowCopied = Clock::now();
+    grlibpcx::useRowVariant(nullptr);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.bytes));
     state.counters["vs_memcpy"] = std::chrono::duration<double>(moved - start).count() /
                                   std::chrono::duration<double>(copied - moved).count();
@@ -97,10 +102,15 @@ void transfer(benchmark::State& state, Scene s, int16_t m) {
 const char* const modeNames[] = {"copy", "xor", "or", "and", "not"};
 
 const bool registered = [] {
-    for (const Scene& s : scenes)
-        for (int16_t m = 0; m < 5; ++m)
-            benchmark::RegisterBenchmark((std::string("movePic/") + s.name + "/" + modeNames[m]).c_str(),
-                                         transfer, s, m);
+    for (const grlibpcx::RowVariant& v : grlibpcx::rowVariants()) {
+        if (!v.runsHere()) continue;
+        for (const Scene& s : scenes) {
+            for (int16_t m = 0; m < 5; ++m) {
+                const std::string name = std::string("movePic/") + s.name + "/" + modeNames[m] + "/" + v.name;
+                benchmark::RegisterBenchmark(name.c_str(), transfer, s, m, &v);
+            }
+        }
+    }
     return true;
 }();
 

@@ -32,10 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PCXheader hs{}, hm{};
     uint8_t colours[48];
     headerPCX(nullptr, file.data(), &hm, colours);
-    std::FILE* fp = fmemopen(file.data(), file.size(), "rb");
-    headerPCX(fp, nullptr, &hs, colours);
-    const int16_t r = writePCX(fp, nullptr, hs, xS, yS, dx, dy, dw, dh);
-    std::fclose(fp);
+    std::FILE* in = fmemopen(file.data(), file.size(), "rb");
+    headerPCX(in, nullptr, &hs, colours);
+    const int16_t r = writePCX(in, nullptr, hs, xS, yS, dx, dy, dw, dh);
+    std::fclose(in);
     if (r == pcxTruncated) return 0;
     const auto fromStream = m.vga.planes;
     m.vga.planes = before;

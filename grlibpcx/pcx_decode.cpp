@@ -35,7 +35,9 @@ int16_t decodeWindow(std::FILE* fp, const uint8_t* pic, const PCXheader& header,
 
     putPictureSize(Buf, w, h);
     uint8_t* row = Buf + 4;
-    WindowLines window = windowLines(pcxSource(fp, pic), planes, n, lineSlack, lines - 1, dy, dy + h);
+    ReadAhead ahead;
+    WindowLines window =
+        windowLines(pcxSource(fp, pic, ahead), planes, n, lineSlack, lines - 1, dy, dy + h);
     while (nextWindowLine(window)) {
         if (l != 0 && !window.blank) shiftLineLeft(planes, n, l);
         // Colour bit 3 first; planes the picture lacks are zero.
@@ -47,6 +49,7 @@ int16_t decodeWindow(std::FILE* fp, const uint8_t* pic, const PCXheader& header,
             row += dwPl;
         }
     }
+    endSource(window.src);
     const bool ended = window.src.ended;
     dos::free(planes);
     return ended ? pcxTruncated : pcxDone;

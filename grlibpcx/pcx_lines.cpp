@@ -1,6 +1,8 @@
 // Run-length decoding of one PCX scan line from memory or from a stream.
 #include "pcx_lines.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -74,12 +76,13 @@ inline uint8_t* putFour(const uint8_t* q, unsigned at, uint8_t* out) {
 // bytes, so while the line needs m x 63 more, its next m items lie within
 // the next 2m source bytes, all of which the byte-by-byte decoder would
 // read, and none of them is cut. Bytes stored past an item are overwritten
-// by the items that follow.
-void decodeMemoryLine(PcxSource& src, uint8_t* line, int32_t n) {
-    const uint8_t* p = src.pos;
-    uint8_t* out = line;
-    uint8_t* const end = line + n;
-    while (end - out >= 8 * longestRun) {
+// by the items that follow. From memory every byte is there (`bounded`
+// false); from a block, decoding stops before an item whose bytes run past
+// limit, and the position of that item is returned.
+template <bool bounded>
+const uint8_t* decodeItems(const uint8_t* p, const uint8_t* limit, uint8_t*& out, uint8_t* end) {
+    const auto has = [&p, limit](ptrdiff_t bytes) { return !bounded || limit - p >= bytes; };
+    while (end - out >= 8 * longestRun && has(16)) {
         const unsigned tags = tagBits(p) | tagBits(p + 8) << 8;
         const unsigned first = fourItems[tags & 0xFF];
         const unsigned second = fourItems[tags >> (first >> 12) & 0xFF];
@@ -88,27 +91,62 @@ void decodeMemoryLine(PcxSource& src, uint8_t* line, int32_t n) {
         out = putFour(p, second, out);
         p += second >> 12;
     }
-    while (end - out >= 4 * longestRun) {
+    while (end - out >= 4 * longestRun && has(8)) {
         const unsigned at = fourItems[tagBits(p)];
         out = putFour(p, at, out);
         p += at >> 12;
     }
-    while (end - out >= longestRun) {
+    while (end - out >= longestRun && has(2)) {
         const uint8_t* q = p;
         p += 1 + ((*p + 0x40) >> 8);
         out = putItem(q, out);
     }
-    while (out < end) {
-        const uint8_t c = *p++;
+    while (out < end && has(1)) {
+        const uint8_t c = *p;
         if ((c & runTag) != runTag) {
             *out++ = c;
+            ++p;
             continue;
         }
+        if (!has(2)) break;
         const int32_t count = std::min<int32_t>(c & runCount, static_cast<int32_t>(end - out));
-        std::memset(out, *p++, static_cast<size_t>(count));
+        std::memset(out, p[1], static_cast<size_t>(count));
         out += count;
+        p += 2;
     }
-    src.pos = p;
+    return p;
+}
+
+// The rest of a line once the stream has ended: zeros.
+void endLine(PcxSource& src, uint8_t* out, uint8_t* end) {
+    src.ended = true;
+    std::memset(out, 0, static_cast<size_t>(end - out));
+}
+
+// Reads the next block behind what is left of the last (at most a run's tag
+// whose value byte was not read yet); false when the stream has no more.
+bool refill(PcxSource& src) {
+    const size_t left = static_cast<size_t>(src.limit - src.pos);
+    uint8_t* bytes = src.block->bytes;
+    std::memmove(bytes, src.pos, left);
+    const size_t read = std::fread(bytes + left, 1, ReadAhead::size - left, src.fp);
+    src.pos = bytes;
+    src.limit = bytes + left + read;
+    return read > 0;
+}
+
+void decodeBlockLine(PcxSource& src, uint8_t* line, int32_t n) {
+    uint8_t* out = line;
+    uint8_t* const end = line + n;
+    while (!src.ended) {
+        src.pos = decodeItems<true>(src.pos, src.limit, out, end);
+        if (out == end) return;
+        if (!refill(src)) {
+            src.pos = src.limit;  // a run's tag at the very end is read, and then nothing
+            break;
+        }
+    }
+    endLine(src, out, end);
 }
 
 // One byte at a time through the stream's own buffer, so that the stream
@@ -132,19 +170,44 @@ void decodeStreamLine(PcxSource& src, uint8_t* __restrict line, int32_t n) {
         }
         funlockfile(src.fp);
     }
-    if (i < n) {
-        src.ended = true;
-        std::memset(line + i, 0, static_cast<size_t>(n - i));
-    }
+    if (i < n) endLine(src, line + i, line + n);
+}
+
+// Whether bytes read ahead can be given back by seeking: for a stream on a
+// file descriptor only when it is a regular file (a device may accept a seek
+// and still not give its bytes again), for one of the C library's streams in
+// memory when it can tell its position.
+bool seeksBack(std::FILE* fp) {
+    const int fd = fileno(fp);
+    if (fd < 0) return ftello(fp) >= 0;
+    struct stat st;
+    return fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace
 
+PcxSource pcxSource(std::FILE* fp, const uint8_t* pic, ReadAhead& ahead) {
+    if (fp == nullptr) return {nullptr, pic + pcxHeaderSize, nullptr, nullptr, false};
+    if (!seeksBack(fp)) return {fp, nullptr, nullptr, nullptr, false};
+    return {fp, ahead.bytes, ahead.bytes, &ahead, false};
+}
+
 void decodeLine(PcxSource& src, uint8_t* line, int32_t n) {
-    if (src.fp == nullptr)
-        decodeMemoryLine(src, line, n);
-    else
+    if (src.fp == nullptr) {
+        uint8_t* out = line;
+        src.pos = decodeItems<false>(src.pos, nullptr, out, line + n);
+    } else if (src.block != nullptr) {
+        decodeBlockLine(src, line, n);
+    } else {
         decodeStreamLine(src, line, n);
+    }
+}
+
+// Seeking also clears the end-of-file mark that reading ahead may have set;
+// a stream that ended keeps it, as it would have a byte at a time.
+void endSource(PcxSource& src) {
+    if (src.block != nullptr && !src.ended)
+        fseeko(src.fp, -static_cast<off_t>(src.limit - src.pos), SEEK_CUR);
 }
 
 void shiftLineLeft(uint8_t* line, int32_t n, int l) {

@@ -3,6 +3,7 @@
 // the shifts that align a line's bits.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -10,26 +11,41 @@
 
 namespace grlibpcx {
 
+// Bytes read ahead from a stream, in blocks, by one decoder call.
+struct ReadAhead {
+    static constexpr size_t size = 32 * 1024;
+    uint8_t bytes[size];
+};
+
 // Where encoded bytes come from: the stream fp or, when it is null, memory
 // from pos on. A memory source has no end; past the end of a stream every
-// byte reads as 0 and `ended` is set.
+// byte reads as 0 and `ended` is set. A stream that can be set back to where
+// it stood (a regular file, or one of the C library's streams in memory) is
+// read a block at a time into `block`, its bytes from pos to limit not yet
+// decoded; any other (a pipe, a terminal, a device) one byte at a time.
 struct PcxSource {
     std::FILE* fp;
     const uint8_t* pos;
+    const uint8_t* limit;
+    ReadAhead* block;
     bool ended;
 };
 
 // The data of the picture: a stream from where it stands (just after the
-// header), or the file in memory at pic from byte 128 on.
-inline PcxSource pcxSource(std::FILE* fp, const uint8_t* pic) {
-    return {fp, fp ? nullptr : pic + pcxHeaderSize, false};
-}
+// header), or the file in memory at pic from byte 128 on. `ahead` holds the
+// blocks a stream is read in.
+PcxSource pcxSource(std::FILE* fp, const uint8_t* pic, ReadAhead& ahead);
+
+// Leaves a stream exactly where reading it a byte at a time would have: after
+// the last byte decoded, the bytes read ahead given back; at its end, if it
+// ended. Called once a decoder has decoded its last line.
+void endSource(PcxSource& src);
 
 // Decodes the next scan line into line[0..n-1], n >= 1. A byte c with both
 // top bits set is a run of c & 0x3F copies of the byte after it (0 copies
 // possible); any other byte stands for itself. A run never carries over into
-// the next line: its surplus copies are dropped. From memory, no byte is read
-// that the run format does not make part of this line.
+// the next line: its surplus copies are dropped. No byte is taken from the
+// source that the run format does not make part of this line.
 void decodeLine(PcxSource& src, uint8_t* line, int32_t n);
 
 // Bytes after the decoded line in a scan-line buffer, for the alignment shifts.

@@ -96,7 +96,9 @@ int16_t drawWindow(std::FILE* fp, const uint8_t* pic, const PCXheader& header, W
     if (planes == nullptr) return pcxNoMemory;
 
     const int32_t last = int32_t{header.y2} - header.y1;
-    WindowLines lines = windowLines(pcxSource(fp, pic), planes, n, cleared, last, drawn.first, w.dy + w.dh);
+    ReadAhead ahead;
+    WindowLines lines =
+        windowLines(pcxSource(fp, pic, ahead), planes, n, cleared, last, drawn.first, w.dy + w.dh);
     while (nextWindowLine(lines)) {
         if (w.dw == 0 || lines.y >= drawn.end) continue;
         if (l > 0 && !lines.blank) shiftLineLeft(planes, n, l);
@@ -105,6 +107,7 @@ int16_t drawWindow(std::FILE* fp, const uint8_t* pic, const PCXheader& header, W
                   static_cast<int16_t>(fullByte), endMask, static_cast<uint16_t>(w.xS),
                   static_cast<uint16_t>(w.yS + lines.y - w.dy));
     }
+    endSource(lines.src);
     const bool ended = lines.src.ended;
     dos::free(planes);
     return ended ? pcxTruncated : pcxDone;

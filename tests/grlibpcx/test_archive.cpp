@@ -53,6 +53,7 @@ Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 void writeFile(const std::filesystem::path& path, const Bytes& bytes) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
+    // An empty vector's data() may be null, which fwrite must not be given.
     if (!bytes.empty()) {
         ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
     }
@@ -185,6 +186,15 @@ TEST_F(Archive, MessagesForFilesThatCannotBeOpened) {
     EXPECT_EQ(pcxtest::readFile(path("a.arc")), archive) << "no marker without its picture";
 }
 
+// The file of picture n, pN.pcx. Appended piece by piece: GCC 12 at -O3 takes
+// "p" + std::to_string(n) for an overlapping copy (-Wrestrict) that it is not.
+std::string pictureFile(int16_t n) {
+    std::string name = "p";
+    name += std::to_string(n);
+    name += ".pcx";
+    return name;
+}
+
 // The decoders read the picture from the archive stream as from its own file.
 TEST_F(Archive, PicturesReadBackFromTheStreamAreTheirOwn) {
     struct Picture {
@@ -194,15 +204,15 @@ TEST_F(Archive, PicturesReadBackFromTheStreamAreTheirOwn) {
     const Picture pictures[] = {{10, 37, 5}, {-2, 16, 9}, {300, 64, 3}, {7, 1, 1}};
     writeFile(dir / "a.arc", {});
     for (const Picture& p : pictures) {
-        writeFile(dir / ("p" + std::to_string(p.number) + ".pcx"), picture(p.w, p.h, static_cast<uint32_t>(p.number)));
+        writeFile(dir / (pictureFile(p.number)), picture(p.w, p.h, static_cast<uint32_t>(p.number)));
         ASSERT_EQ(PosPoint(path("a.arc").c_str(), p.number,
-                           path("p" + std::to_string(p.number) + ".pcx").c_str()), 0);
+                           path(pictureFile(p.number)).c_str()), 0);
     }
     for (int round = 0; round < 2; ++round)
         for (const int k : {2, 0, 3, 1}) {
             const Picture& p = pictures[k];
             SCOPED_TRACE(p.number);
-            const std::string own = path("p" + std::to_string(p.number) + ".pcx");
+            const std::string own = path(pictureFile(p.number));
             ASSERT_EQ(PosPoint(path("a.arc").c_str(), p.number, own.c_str()), 0);
             grlibpcx::PCXheader h{};
             uint8_t colours[48];

@@ -1,6 +1,7 @@
 // memoPic and movePic: block sizes and headers, the out-of-memory message, and
 // every transfer compared with a per-pixel model of the raster modes, in blocks
-// that end two bytes after the data or at a protected page.
+// that end two bytes after the data or at a protected page, with each variant
+// of the plane-row routines the build holds (those the host cannot run skipped).
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -10,12 +11,14 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dos.h"
 #include "grlibpcx.h"
 #include "machine.h"
 #include "machine_fixture.h"
+#include "transfer_rows.h"
 
 namespace {
 
@@ -159,6 +162,20 @@ private:
     uint8_t* data_;
 };
 
+// The transfer made in blocks that end two bytes after the data and are
+// followed by a page that cannot be touched, against the model.
+::testing::AssertionResult matchesModelInGuardedBlocks(const Bytes& src, const Bytes& dst, const Transfer& t) {
+    GuardedBlock s(src.size()), d(dst.size());
+    std::memcpy(s.data(), src.data(), src.size());
+    std::memcpy(d.data(), dst.data(), dst.size());
+    const Outcome want = model(src, dst, t);
+    const int16_t got = movePic(s.data(), d.data(), t.m, t.dx2, t.dy2, t.dx1, t.dy1, t.dw, t.dh);
+    if (got != want.result) return ::testing::AssertionFailure() << "result " << got << ", " << describe(t, src, dst);
+    if (s.bytes() != src) return ::testing::AssertionFailure() << "source changed, " << describe(t, src, dst);
+    if (d.bytes() != want.dst) return ::testing::AssertionFailure() << "destination differs, " << describe(t, src, dst);
+    return ::testing::AssertionSuccess();
+}
+
 // ---- memoPic -------------------------------------------------------------------
 
 // The message in code page 866, from its letters: А-п are 0x80-0xAF, р-я 0xE0-0xEF.
@@ -224,7 +241,44 @@ TEST_F(MovePic, MemoPicRefusesSizesBelowOneWithoutAsking) {
 
 // ---- movePic against the model ---------------------------------------------------
 
-class EveryMode : public MovePic, public ::testing::WithParamInterface<int16_t> {};
+// A variant of the plane-row routines, forced for a test; those the host
+// cannot run are skipped.
+struct Variant {
+    const grlibpcx::RowVariant* row;
+};
+std::ostream& operator<<(std::ostream& os, const Variant& v) { return os << v.row->name; }
+
+std::vector<Variant> variants() {
+    std::vector<Variant> all;
+    for (const grlibpcx::RowVariant& v : grlibpcx::rowVariants()) all.push_back({&v});
+    return all;
+}
+
+void useVariant(Variant v) {
+    if (!v.row->runsHere()) GTEST_SKIP() << v.row->name << " needs instructions this host lacks";
+    grlibpcx::useRowVariant(v.row);
+}
+
+class Transfers : public MovePic, public ::testing::WithParamInterface<Variant> {
+protected:
+    void SetUp() override {
+        MovePic::SetUp();
+        useVariant(GetParam());
+    }
+    void TearDown() override { grlibpcx::useRowVariant(nullptr); }
+};
+
+std::string variantName(const ::testing::TestParamInfo<Variant>& p) { return p.param.row->name; }
+INSTANTIATE_TEST_SUITE_P(Variants, Transfers, ::testing::ValuesIn(variants()), variantName);
+
+class EveryMode : public MovePic, public ::testing::WithParamInterface<std::tuple<Variant, int16_t>> {
+protected:
+    void SetUp() override {
+        MovePic::SetUp();
+        useVariant(std::get<0>(GetParam()));
+    }
+    void TearDown() override { grlibpcx::useRowVariant(nullptr); }
+};
 
 struct Geometry {
     int w1, h1, w2, h2;
@@ -234,7 +288,7 @@ struct Geometry {
 // of the destination, and places where nothing is cut, the source's right
 // edge cuts, the destination's does, or the bottoms do.
 TEST_P(EveryMode, MatchesThePixelModelAtEveryAlignment) {
-    const int16_t m = GetParam();
+    const int16_t m = std::get<1>(GetParam());
     std::mt19937 rng(1000u + static_cast<unsigned>(m));
     for (int16_t a1 = 0; a1 < 8; ++a1) {
         for (int16_t a2 = 0; a2 < 8; ++a2) {
@@ -262,9 +316,14 @@ TEST_P(EveryMode, MatchesThePixelModelAtEveryAlignment) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, EveryMode, ::testing::Values(0, 1, 2, 3, 4));
+std::string variantAndModeName(const ::testing::TestParamInfo<std::tuple<Variant, int16_t>>& p) {
+    return std::string(std::get<0>(p.param).row->name) + "_mode" + std::to_string(std::get<1>(p.param));
+}
+INSTANTIATE_TEST_SUITE_P(Modes, EveryMode,
+                         ::testing::Combine(::testing::ValuesIn(variants()), ::testing::Values(0, 1, 2, 3, 4)),
+                         variantAndModeName);
 
-TEST_F(MovePic, MatchesThePixelModelOnRandomGeometry) {
+TEST_P(Transfers, MatchesThePixelModelOnRandomGeometry) {
     std::mt19937 rng(7);
     auto upTo = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n + 1)); };
     for (int n = 0; n < 20000; ++n) {
@@ -281,7 +340,7 @@ TEST_F(MovePic, MatchesThePixelModelOnRandomGeometry) {
 // A rectangle ending at the right edge of both buffers' last rows, short
 // and long, in blocks that end two bytes after the data and are followed by
 // a protected page: a touch beyond them faults.
-TEST_F(MovePic, StaysWithinTwoBytesAfterTheData) {
+TEST_P(Transfers, StaysWithinTwoBytesAfterTheData) {
     std::mt19937 rng(3);
     std::vector<int> widths;
     for (int w = 1; w <= 24; ++w) widths.push_back(w);
@@ -291,15 +350,9 @@ TEST_F(MovePic, StaysWithinTwoBytesAfterTheData) {
             for (int w2 : widths) {
                 const int h1 = 1 + (w1 + m) % 3, h2 = 1 + w2 % 3;
                 const Bytes src = picture(w1, h1, Room::exact, rng), dst = picture(w2, h2, Room::exact, rng);
-                GuardedBlock s(src.size()), d(dst.size());
-                std::memcpy(s.data(), src.data(), src.size());
-                std::memcpy(d.data(), dst.data(), dst.size());
                 const Transfer t{m, static_cast<int16_t>(rng() % w2), static_cast<int16_t>(h2 - 1),
                                  static_cast<int16_t>(rng() % w1), static_cast<int16_t>(h1 - 1), -1, -1};
-                const Outcome want = model(src, dst, t);
-                ASSERT_EQ(movePic(s.data(), d.data(), t.m, t.dx2, t.dy2, t.dx1, t.dy1, t.dw, t.dh), 0);
-                ASSERT_EQ(s.bytes(), src) << describe(t, src, dst);
-                ASSERT_EQ(d.bytes(), want.dst) << describe(t, src, dst);
+                ASSERT_TRUE(matchesModelInGuardedBlocks(src, dst, t));
             }
         }
     }
@@ -309,7 +362,7 @@ TEST_F(MovePic, StaysWithinTwoBytesAfterTheData) {
 // longer, at every alignment of both rectangles, ending on and inside a byte,
 // at the right edge and in the last rows of both buffers, which end at a
 // protected page.
-TEST_F(MovePic, MatchesThePixelModelForEveryRowLengthAtTheEndOfGuardedBuffers) {
+TEST_P(Transfers, MatchesThePixelModelForEveryRowLengthAtTheEndOfGuardedBuffers) {
     std::mt19937 rng(17);
     std::vector<int> lengths;
     for (int n = 1; n <= 40; ++n) lengths.push_back(n);
@@ -322,15 +375,50 @@ TEST_F(MovePic, MatchesThePixelModelForEveryRowLengthAtTheEndOfGuardedBuffers) {
                         const int w = 8 * n - a2 - cut;
                         if (w < 1) continue;
                         const Transfer t{m, int16_t(8 + a2), 1, int16_t(16 + a1), 2, -1, -1};
-                        const Bytes src = picture(t.dx1 + w, 4, Room::exact, rng);
-                        const Bytes dst = picture(t.dx2 + w, 3, Room::exact, rng);
-                        GuardedBlock s(src.size()), d(dst.size());
-                        std::memcpy(s.data(), src.data(), src.size());
-                        std::memcpy(d.data(), dst.data(), dst.size());
-                        const Outcome want = model(src, dst, t);
-                        ASSERT_EQ(movePic(s.data(), d.data(), t.m, t.dx2, t.dy2, t.dx1, t.dy1, t.dw, t.dh), 0);
-                        ASSERT_EQ(s.bytes(), src) << describe(t, src, dst);
-                        ASSERT_EQ(d.bytes(), want.dst) << describe(t, src, dst);
+                        ASSERT_TRUE(matchesModelInGuardedBlocks(picture(t.dx1 + w, 4, Room::exact, rng),
+                                                                picture(t.dx2 + w, 3, Room::exact, rng), t));
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Plane rows longer than the widest blocks, whose source and destination
+// rows differ in length, shifted left, right and not at all.
+TEST_P(Transfers, MatchesThePixelModelForLongRows) {
+    std::mt19937 rng(19);
+    const int16_t alignments[][2] = {{0, 0}, {3, 3}, {5, 2}, {1, 6}, {7, 0}, {0, 7}};
+    for (int16_t m = 0; m < 5; ++m) {
+        for (const auto& [a1, a2] : alignments) {
+            for (int n : {127, 128, 129, 130, 160, 200, 257}) {
+                for (int cut : {0, 3}) {
+                    const int w = 8 * n - a2 - cut;
+                    const Transfer t{m, int16_t(8 + a2), 1, int16_t(16 + a1), 2, -1, -1};
+                    ASSERT_TRUE(matchesModelInGuardedBlocks(picture(t.dx1 + w, 4, Room::exact, rng),
+                                                            picture(t.dx2 + w, 3, Room::exact, rng), t));
+                }
+            }
+        }
+    }
+}
+
+// Buffers whose plane rows are equally long, and a rectangle from the
+// destination's first byte column to its right edge: its plane rows follow
+// each other in both, one run of bytes. Every alignment of both rectangles,
+// the right edge inside a byte or not, the source cutting the width or not,
+// rows shorter than a block and about as long as each block size.
+TEST_P(Transfers, MatchesThePixelModelWhenPlaneRowsFollowEachOther) {
+    std::mt19937 rng(23);
+    for (int16_t m = 0; m < 5; ++m) {
+        for (int n : {2, 3, 5, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 80, 81, 127, 128, 129, 200}) {
+            for (int16_t dx1 = 0; dx1 < 8; ++dx1) {
+                for (int16_t dx2 = 0; dx2 < 8; ++dx2) {
+                    for (int cut : {0, 3}) {
+                        const int w1 = 8 * n - (dx1 + dx2) % 2 * 5, w2 = 8 * n - cut;
+                        const Transfer t{m, dx2, 0, dx1, 1, -1, -1};
+                        ASSERT_TRUE(matchesModelInGuardedBlocks(picture(w1, 4, Room::exact, rng),
+                                                                picture(w2, 3, Room::exact, rng), t));
                     }
                 }
             }
@@ -341,7 +429,7 @@ TEST_F(MovePic, MatchesThePixelModelForEveryRowLengthAtTheEndOfGuardedBuffers) {
 // Row 204's last plane row of a 640-pixel buffer spans offsets 65,524 to 65,603.
 static_assert(4 + (4 * 204 + 3) * 80 < 65536 && 65536 < 4 + (4 * 204 + 4) * 80);
 
-TEST_F(MovePic, TransfersBeyondThe64KBMarkOfA640x480Buffer) {
+TEST_P(Transfers, TransfersBeyondThe64KBMarkOfA640x480Buffer) {
     std::mt19937 rng(640);
     const Bytes src = picture(640, 480, Room::exact, rng), dst = picture(640, 480, Room::exact, rng);
     const Transfer transfers[] = {
@@ -353,7 +441,7 @@ TEST_F(MovePic, TransfersBeyondThe64KBMarkOfA640x480Buffer) {
     for (const Transfer& t : transfers) EXPECT_TRUE(matchesModel(src, dst, t));
 }
 
-TEST_F(MovePic, HeaderWords0x01FFMean512By512) {
+TEST_P(Transfers, HeaderWords0x01FFMean512By512) {
     std::mt19937 rng(512);
     const Bytes src = picture(512, 512, Room::exact, rng);
     Bytes dst = picture(512, 512, Room::exact, rng);
@@ -365,7 +453,7 @@ TEST_F(MovePic, HeaderWords0x01FFMean512By512) {
 
 // Whole buffers of one size, whose plane rows follow each other without a
 // gap when the width is a multiple of 8, and nearly whole ones.
-TEST_F(MovePic, WholeBuffersOfEqualSize) {
+TEST_P(Transfers, WholeBuffersOfEqualSize) {
     std::mt19937 rng(11);
     for (int w : {1, 7, 8, 9, 61, 64, 65}) {
         for (int16_t m = 0; m < 5; ++m) {
@@ -430,7 +518,7 @@ Bytes filled(int w, int h, uint8_t value) {
     return b;
 }
 
-TEST_F(MovePic, ARectangleInsideOneByteChangesOnlyItsBits) {
+TEST_P(Transfers, ARectangleInsideOneByteChangesOnlyItsBits) {
     struct Case {
         int16_t m;
         uint8_t s, d, expected;
@@ -454,7 +542,7 @@ TEST_F(MovePic, ARectangleInsideOneByteChangesOnlyItsBits) {
     }
 }
 
-TEST_F(MovePic, WholeSourceSizeFillsASmallerDestinationAndLeavesTheRestOfALargerOne) {
+TEST_P(Transfers, WholeSourceSizeFillsASmallerDestinationAndLeavesTheRestOfALargerOne) {
     std::mt19937 rng(5);
     const Bytes src = picture(50, 20, Room::exact, rng);
     for (const Geometry g : {Geometry{0, 0, 10, 5}, Geometry{0, 0, 80, 30}}) {
@@ -475,7 +563,7 @@ TEST_F(MovePic, WholeSourceSizeFillsASmallerDestinationAndLeavesTheRestOfALarger
 
 // XOR twice restores; OR with zeros and AND with ones change nothing; NOT
 // gives the same bits over zeros and over ones.
-TEST_F(MovePic, ModeIdentitiesHoldAtEveryAlignment) {
+TEST_P(Transfers, ModeIdentitiesHoldAtEveryAlignment) {
     std::mt19937 rng(9);
     for (int16_t a1 = 0; a1 < 8; ++a1) {
         for (int16_t a2 = 0; a2 < 8; ++a2) {
@@ -501,7 +589,7 @@ TEST_F(MovePic, ModeIdentitiesHoldAtEveryAlignment) {
     }
 }
 
-TEST_F(MovePic, SpareBitsStayAsTheyWere) {
+TEST_P(Transfers, SpareBitsStayAsTheyWere) {
     for (uint8_t d : {0x00, 0xFF, 0x5A}) {
         for (int16_t dx2 = 40; dx2 < 48; ++dx2) {
             for (int16_t m = 0; m < 5; ++m) {

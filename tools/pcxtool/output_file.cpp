@@ -49,8 +49,12 @@ mode_t modeFor(const struct stat* replaced) {
 void writeBeside(const std::string& path, const struct stat* replaced,
                  const std::function<bool(std::FILE*, std::string&)>& write) {
     const std::filesystem::path target(path);
-    std::string temporary =
-        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    // Appended piece by piece: GCC 12 at -O3 takes "." + a string for an
+    // overlapping copy (-Wrestrict) that it is not.
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".XXXXXX";
+    std::string temporary = (target.parent_path() / name).string();
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) throw Failure{std::string("cannot create: ") + std::strerror(errno), path};
     std::FILE* file = ::fchmod(fd, modeFor(replaced)) == 0 ? ::fdopen(fd, "wb") : nullptr;

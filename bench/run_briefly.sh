@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Runs every benchmark in BENCH_DIR for a moment, as CI does so that none of
+# them rots: a tiny minimum time per benchmark, the archive benchmark on a
+# small archive, and the window's benchmarks in an Xvfb of their own where
+# Xvfb is installed. Fails when a benchmark fails or reports an error.
+#   bench/run_briefly.sh BENCH_DIR
+set -u
+dir=$1
+if command -v Xvfb >/dev/null; then
+    source "$(dirname "$0")/../tests/support/xvfb.sh"
+    start_xvfb "$work" || { echo "Xvfb did not start"; exit 1; }
+else
+    unset DISPLAY
+fi
+failures=0
+for bench in "$dir"/bench_*; do
+    [ -x "$bench" ] || continue
+    args=(--benchmark_min_time=0.01)
+    [ "$(basename "$bench")" = bench_archive ] && args+=(--archive-mb=8)
+    out=$("$bench" "${args[@]}" 2>&1)
+    status=$?
+    echo "$out"
+    # Without a display the window's benchmarks say so; any other error fails.
+    if [ $status -ne 0 ] || grep "ERROR OCCURRED" <<<"$out" | grep -qv "no X display"; then
+        echo "FAIL: $(basename "$bench") (status $status)"
+        failures=$((failures + 1))
+    fi
+done
+exit $((failures > 0))

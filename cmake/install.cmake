@@ -1,0 +1,80 @@
+# What `cmake --install` puts under the prefix, for programs built outside
+# this tree: the library and the platform as static libraries, the headers a
+# DOS program includes, pcxtool, and the package files, so that
+#   find_package(grlibpcx CONFIG REQUIRED)
+#   target_link_libraries(program PRIVATE grlibpcx::grlibpcx grlibpcx::platform)
+# or `pkg-config --cflags --libs grlibpcx` builds one. The machine's own
+# headers are not installed: an installed program sees the library and the
+# DOS program interface only.
+include(CMakePackageConfigHelpers)
+include(GNUInstallDirs)
+
+set(GRLIBPCX_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/grlibpcx)
+set(GRLIBPCX_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/grlibpcx)
+set(GRLIBPCX_INSTALL_PKGCONFIGDIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# The static libraries in the order they link; the platform's under names of
+# the package's own.
+set(grlibpcx_platform_libraries dosruntime frontends bios machine vga)
+set(GRLIBPCX_PC_LIBS -lgrlibpcx)
+foreach(target ${grlibpcx_platform_libraries})
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME grlibpcx_${target})
+  string(APPEND GRLIBPCX_PC_LIBS " -lgrlibpcx_${target}")
+endforeach()
+# The include folders the targets give are this tree's. Installed, a program
+# has the library's headers and, below them, the DOS program interface's;
+# the machine's own headers are not installed at all.
+function(grlibpcx_installed_includes target installed)
+  get_target_property(folders ${target} INTERFACE_INCLUDE_DIRECTORIES)
+  set(includes "")
+  foreach(folder ${folders})
+    list(APPEND includes "$<BUILD_INTERFACE:${folder}>")
+  endforeach()
+  if(installed)
+    list(APPEND includes "$<INSTALL_INTERFACE:${installed}>")
+  endif()
+  set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${includes}")
+endfunction()
+grlibpcx_installed_includes(grlibpcx ${GRLIBPCX_INSTALL_INCLUDEDIR})
+grlibpcx_installed_includes(dosapi ${GRLIBPCX_INSTALL_INCLUDEDIR}/dos)
+foreach(target ${grlibpcx_platform_libraries})
+  grlibpcx_installed_includes(${target} "")
+endforeach()
+# What the headers ask of a program's compiler.
+target_compile_features(dosapi INTERFACE cxx_std_17)
+target_compile_features(grlibpcx INTERFACE cxx_std_17)
+install(TARGETS grlibpcx ${grlibpcx_platform_libraries} dosapi platform EXPORT grlibpcxTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(TARGETS pcxtool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The library's public headers are grlibpcx.h and the headers it includes,
+# one per capability; the others (ports, messages, the decoders' and the
+# transfer's inner parts) stay private.
+set(grlibpcx_header_list ${PROJECT_SOURCE_DIR}/grlibpcx/grlibpcx.h)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${grlibpcx_header_list})
+file(STRINGS ${grlibpcx_header_list} grlibpcx_includes REGEX "^#include \"[a-z_]+\\.h\"")
+set(grlibpcx_public_headers ${grlibpcx_header_list})
+foreach(line ${grlibpcx_includes})
+  string(REGEX REPLACE "^#include \"([a-z_]+\\.h)\".*" "\\1" header "${line}")
+  list(APPEND grlibpcx_public_headers ${PROJECT_SOURCE_DIR}/grlibpcx/${header})
+endforeach()
+install(FILES ${grlibpcx_public_headers} DESTINATION ${GRLIBPCX_INSTALL_INCLUDEDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/dos/ DESTINATION ${GRLIBPCX_INSTALL_INCLUDEDIR}/dos
+        FILES_MATCHING PATTERN "*.h")
+
+install(EXPORT grlibpcxTargets NAMESPACE grlibpcx:: DESTINATION ${GRLIBPCX_INSTALL_CMAKEDIR})
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/grlibpcxConfig.cmake.in
+                              ${CMAKE_CURRENT_BINARY_DIR}/grlibpcxConfig.cmake
+                              INSTALL_DESTINATION ${GRLIBPCX_INSTALL_CMAKEDIR})
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/grlibpcxConfigVersion.cmake
+                                 COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/grlibpcxConfig.cmake
+              ${CMAKE_CURRENT_BINARY_DIR}/grlibpcxConfigVersion.cmake
+        DESTINATION ${GRLIBPCX_INSTALL_CMAKEDIR})
+
+# pkg-config: the prefix found from the file's own place, so that the
+# installed tree can be moved.
+file(RELATIVE_PATH GRLIBPCX_PC_PREFIX /${GRLIBPCX_INSTALL_PKGCONFIGDIR} /)
+string(REGEX REPLACE "/$" "" GRLIBPCX_PC_PREFIX "${GRLIBPCX_PC_PREFIX}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/grlibpcx.pc.in ${CMAKE_CURRENT_BINARY_DIR}/grlibpcx.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/grlibpcx.pc DESTINATION ${GRLIBPCX_INSTALL_PKGCONFIGDIR})

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The package as a user of it gets it: this build installed into a prefix of
+# its own, without the machine's headers; the program of examples/outside
+# configured and built against it with find_package, and again with
+# pkg-config, each run headless and seen to draw its sixteen bars.
+#   bash outside_project_test.sh BUILD_DIR OUTSIDE_DIR CMAKE CXX CXXFLAGS
+set -u
+build=$1 outside=$2 cmake=$3 cxx=$4 cxxflags=$5
+python=/usr/bin/python3  # Debian's, with Pillow (python3-pil)
+for t in pkg-config "$python"; do
+    command -v $t >/dev/null || { echo "missing $t"; exit 77; }
+done
+"$python" -c 'import PIL' 2>/dev/null || { echo "missing Pillow"; exit 77; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+prefix="$work/prefix"
+"$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" ||
+    { cat "$work/install.log"; echo "FAIL: cmake --install"; exit 1; }
+for f in bin/pcxtool include/grlibpcx/grlibpcx.h include/grlibpcx/dos/dos.h \
+         include/grlibpcx/dos/bgi.h include/grlibpcx/dos/program_entry.h; do
+    [ -e "$prefix/$f" ] || fail "$f not installed"
+done
+for private in machine.h vga.h vga_ports.h messages.h picture_header.h pcx_lines.h; do
+    [ -z "$(find "$prefix" -name "$private")" ] || fail "the private header $private was installed"
+done
+
+unset DISPLAY WAYLAND_DISPLAY
+export VGAPC_FRONTEND=headless
+
+# shows_bars PROGRAM: run headless with a key after half a second, the status
+# 0, and a frame with the bars: sixteen colours between rows 120 and 359 in
+# bars 40 pixels wide, colour 0 above and below; the last frame faded (nearly) to black.
+shows_bars() {
+    local frames="$work/frames-$(basename "$1")"
+    VGAPC_KEYS=500:space VGAPC_RECORD="$frames" "$1" >"$work/run.log" 2>&1 ||
+        { fail "$1 exited $?: $(cat "$work/run.log")"; return; }
+    "$python" - "$frames" <<'PY' || fail "$1: the recording does not show the bars"
+import glob, sys
+from PIL import Image
+frames = sorted(glob.glob(sys.argv[1] + "/frame_*.png"))
+def bars(im):
+    bar = [im.getpixel((40 * c + x, y)) for c in range(16) for x in (0, 39) for y in (120, 359)]
+    colours = bar[::4]
+    return (len(set(colours)) == 16 and all(bar[i] == colours[i // 4] for i in range(64))
+            and all(im.getpixel((x, y)) == colours[0] for x in range(0, 640, 7) for y in (119, 360)))
+images = [Image.open(f).convert("RGB") for f in frames]
+faded = max(high for low, high in images[-1].getextrema()) < 32
+sys.exit(0 if any(bars(im) for im in images) and faded else 1)
+PY
+}
+
+"$cmake" -S "$outside" -B "$work/build" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_COMPILER="$cxx" \
+    -DCMAKE_CXX_FLAGS="$cxxflags" >"$work/configure.log" 2>&1 &&
+    "$cmake" --build "$work/build" >"$work/build.log" 2>&1 ||
+    { cat "$work/configure.log" "$work/build.log"; fail "the outside project does not build"; }
+[ -x "$work/build/colour_bars" ] && shows_bars "$work/build/colour_bars"
+
+pc_dir=$(dirname "$(find "$prefix" -name grlibpcx.pc)")
+flags=$(PKG_CONFIG_PATH="$pc_dir" pkg-config --cflags --libs grlibpcx) ||
+    fail "pkg-config does not know grlibpcx"
+# shellcheck disable=SC2086  # the flags are words
+"$cxx" $cxxflags -o "$work/colour_bars_pc" "$outside/colour_bars.cpp" $flags 2>"$work/pc.log" ||
+    { cat "$work/pc.log"; fail "the outside program does not build with pkg-config"; }
+[ -x "$work/colour_bars_pc" ] && shows_bars "$work/colour_bars_pc"
+
+[ $failures -eq 0 ] && echo "installed package: built and ran with find_package and pkg-config"
+exit $((failures > 0))
