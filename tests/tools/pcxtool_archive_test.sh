@@ -6,21 +6,7 @@
 # it was.
 #   bash pcxtool_archive_test.sh BIN_DIR DATA_DIR
 set -u
-tool="$1/pcxtool"
-data="$2/pcx"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-# expect STATUS ARGS...: runs the tool, keeps stdout and stderr in $work/out, $work/err.
-expect() {
-    local want=$1; shift
-    "$tool" "$@" >"$work/out" 2>"$work/err"
-    local got=$?
-    [ "$got" -eq "$want" ] || fail "pcxtool $* exited $got, wanted $want: $(cat "$work/err")"
-}
+source "$(dirname "$0")/pcxtool_checks.sh"
 
 says() {  # TEXT: stdout has it
     grep -qF -- "$1" "$work/out" || fail "stdout lacks '$1': $(cat "$work/out")"
@@ -122,8 +108,4 @@ says "picture 7 at"
 grep -F "picture 7" "$work/out" | grep -qF "decodes no: file ends before the last scan line" ||
     fail "list of a cut picture: $(cat "$work/out")"
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures failure(s)"
-    exit 1
-fi
-echo "pcxtool archive: all checks passed"
+finish "pcxtool archive"

@@ -5,21 +5,7 @@
 # that are complete or untouched.
 #   bash pcxtool_test.sh BIN_DIR DATA_DIR
 set -u
-tool="$1/pcxtool"
-data="$2/pcx"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-# expect STATUS ARGS...: runs the tool, keeps stdout and stderr in $work/out, $work/err.
-expect() {
-    local want=$1; shift
-    "$tool" "$@" >"$work/out" 2>"$work/err"
-    local got=$?
-    [ "$got" -eq "$want" ] || fail "pcxtool $* exited $got, wanted $want: $(cat "$work/err")"
-}
+source "$(dirname "$0")/pcxtool_checks.sh"
 
 # refused STDERR-TEXT ARGS...: exit status 2, one line on stderr naming the defect, no output file.
 refused() {
@@ -174,8 +160,4 @@ expect 0 buffer "$file" "$work/out_dir/link.buf" --window 3,1,17,2
 [ -L "$work/out_dir/link.buf" ] || fail "writing through a link replaced the link"
 cmp -s "$work/out_dir/kept.buf" "$work/sw.buf" || fail "writing through a link missed its target"
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures failure(s)"
-    exit 1
-fi
-echo "pcxtool: all checks passed"
+finish "pcxtool"
