@@ -92,14 +92,13 @@ uint8_t vgaReadMemory(Vga& vga, uint16_t offset) {
 
 bool vgaWriteMemory(Vga& vga, uint16_t offset, uint8_t value) {
     const uint32_t result = writeResult(vga.graphics, vga.latches, value);
-    bool changed = false;
-    for (int p = 0; p < 4; ++p) {
-        if (!(vga.sequencer.mapMask & (1 << p))) continue;
-        uint8_t& byte = vga.planes[p][offset];
-        changed |= byte != laneOf(result, p);
-        byte = laneOf(result, p);
-    }
-    return changed;
+    // The Map Mask keeps the planes it leaves out as they are.
+    const uint32_t written = planeMask(vga.sequencer.mapMask);
+    uint32_t before = 0;
+    for (int p = 0; p < 4; ++p) before |= uint32_t{vga.planes[p][offset]} << (8 * p);
+    const uint32_t after = (result & written) | (before & ~written);
+    for (int p = 0; p < 4; ++p) vga.planes[p][offset] = laneOf(after, p);
+    return after != before;
 }
 
 }  // namespace pc
