@@ -292,7 +292,8 @@ TEST(SpriteSheet, UsesOnlyItsFiveColoursAndAllEighteenFramesDiffer) {
 TEST(SpriteSheet, GeneratorReproducesTheCommittedFile) {
     const testsupport::ScratchDir scratch;
     const std::string out = (scratch / "tir.pcx").string();
-    ASSERT_EQ(std::system((std::string(TOOLS_BIN_DIR) + "/tirsheet " + out).c_str()), 0);
+    const std::string command = std::filesystem::path(TOOLS_BIN_DIR) / "tirsheet";
+    ASSERT_EQ(std::system((command + " " + out).c_str()), 0);
     std::ifstream made(out, std::ios::binary), committed(TIR_PCX, std::ios::binary);
     const std::vector<char> a{std::istreambuf_iterator<char>(made), {}};
     const std::vector<char> b{std::istreambuf_iterator<char>(committed), {}};

@@ -173,7 +173,7 @@ void expectEveryKindLeavesTheStreamRight(const Bytes& file, int lines, Window wi
     padded.resize(file.size() + 64 * 1024, 0);
     const Decoded want = decode(padded, false, 0, win.dy, -1, win.h, size);
     for (Kind kind : kinds) {
-        SCOPED_TRACE(kindName(kind) + ", window from line " + std::to_string(win.dy));
+        SCOPED_TRACE(testing::Message() << kindName(kind) << ", window from line " << win.dy);
         KindStream s(kind, file, scratch);
         ASSERT_NE(s.fp(), nullptr);
         grlibpcx::PCXheader header{};
