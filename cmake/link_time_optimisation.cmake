@@ -1,7 +1,7 @@
 # Optimised builds optimise across sources at link time where the compiler
 # can: every emulated access passes through the bus, the machine record and
 # the adapter's units, each in a source of its own, and inlining them into
-# one another roughly halves what an access costs the host. The objects keep
+# one another takes about a third off what an access costs the host. The objects keep
 # ordinary code beside the link-time code (GCC's fat objects), so the
 # installed archives link with or without link-time optimisation, and with
 # another compiler. Sanitizer and fuzz builds are left as they are, and so is
