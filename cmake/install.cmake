@@ -40,6 +40,12 @@ grlibpcx_installed_includes(dosapi ${GRLIBPCX_INSTALL_INCLUDEDIR}/dos)
 foreach(target ${grlibpcx_platform_libraries})
   grlibpcx_installed_includes(${target} "")
 endforeach()
+# Objects a program outside links whatever its compiler (link_time_optimisation.cmake).
+if(GRLIBPCX_FAT_OBJECTS)
+  foreach(target grlibpcx ${grlibpcx_platform_libraries})
+    target_compile_options(${target} PRIVATE ${GRLIBPCX_FAT_OBJECTS})
+  endforeach()
+endif()
 # What the headers ask of a program's compiler.
 target_compile_features(dosapi INTERFACE cxx_std_17)
 target_compile_features(grlibpcx INTERFACE cxx_std_17)

@@ -1,11 +1,12 @@
 # Optimised builds optimise across sources at link time where the compiler
 # can: every emulated access passes through the bus, the machine record and
 # the adapter's units, each in a source of its own, and inlining them into
-# one another takes about a third off what an access costs the host. The objects keep
-# ordinary code beside the link-time code (GCC's fat objects), so the
-# installed archives link with or without link-time optimisation, and with
-# another compiler. Sanitizer and fuzz builds are left as they are, and so is
-# a build given -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON or OFF.
+# one another takes about a third off what an access costs the host. The
+# installed libraries' objects keep ordinary code beside the link-time code
+# (GCC's fat objects), so their archives link with or without link-time
+# optimisation, and with another compiler. Sanitizer and fuzz builds are
+# left as they are, and so is a build given
+# -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON or OFF.
 if(DEFINED CMAKE_INTERPROCEDURAL_OPTIMIZATION OR GRLIBPCX_SANITIZE OR GRLIBPCX_FUZZ
    OR NOT CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$")
   return()
@@ -18,5 +19,5 @@ if(NOT grlibpcx_ipo)
 endif()
 set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  add_compile_options(-ffat-lto-objects)
+  set(GRLIBPCX_FAT_OBJECTS -ffat-lto-objects)  # for the installed libraries (install.cmake)
 endif()

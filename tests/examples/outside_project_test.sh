@@ -2,7 +2,9 @@
 # The package as a user of it gets it: this build installed into a prefix of
 # its own, without the machine's headers; the program of examples/outside
 # configured and built against it with find_package, and again with
-# pkg-config, each run headless and seen to draw its sixteen bars.
+# pkg-config and without link-time optimisation (as a compiler other than the
+# one that built the archives links them: they must hold ordinary code), each
+# run headless and seen to draw its sixteen bars.
 #   bash outside_project_test.sh BUILD_DIR OUTSIDE_DIR CMAKE CXX CXXFLAGS
 set -u
 build=$1 outside=$2 cmake=$3 cxx=$4 cxxflags=$5
@@ -62,7 +64,7 @@ pc_dir=$(dirname "$(find "$prefix" -name grlibpcx.pc)")
 flags=$(PKG_CONFIG_PATH="$pc_dir" pkg-config --cflags --libs grlibpcx) ||
     fail "pkg-config does not know grlibpcx"
 # shellcheck disable=SC2086  # the flags are words
-"$cxx" $cxxflags -o "$work/colour_bars_pc" "$outside/colour_bars.cpp" $flags 2>"$work/pc.log" ||
+"$cxx" $cxxflags -fno-lto -o "$work/colour_bars_pc" "$outside/colour_bars.cpp" $flags 2>"$work/pc.log" ||
     { cat "$work/pc.log"; fail "the outside program does not build with pkg-config"; }
 [ -x "$work/colour_bars_pc" ] && shows_bars "$work/colour_bars_pc"
 
