@@ -1,5 +1,7 @@
-// getPCX of a whole 4096 x 4096 16-colour picture, from memory and from a
-// stream. `bench_pcx --pcx=FILE` decodes FILE instead of the picture it makes.
+// getPCX of a whole 4096 x 4096 16-colour picture: from memory without and
+// with its length (getPCXMem), from a stream read in blocks (a regular file)
+// and from one read only as far as each line reaches (a stream that cannot
+// seek). `bench_pcx --pcx=FILE` decodes FILE instead of the picture it makes.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "bench_picture.h"
@@ -26,8 +29,8 @@ size_t bufferBytes(const grlibpcx::PCXheader& h) {
     return 4 + rows * 4 * ((w + 7) / 8);
 }
 
-// A memory source has no end: a file given on the command line is decoded
-// from memory only once a stream decode has found its data complete.
+// Memory without its length has no end: a file given on the command line is
+// decoded from memory only once a stream decode has found its data complete.
 bool decodesFromStream() {
     grlibpcx::PCXheader h{};
     uint8_t colours[48];
@@ -57,26 +60,60 @@ void fromMemory(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
 }
 
+void fromMemoryOfLength(benchmark::State& state) {
+    grlibpcx::PCXheader h{};
+    uint8_t colours[48];
+    const auto size = static_cast<uint32_t>(file.size());
+    grlibpcx::headerPCXMem(file.data(), size, &h, colours);
+    std::vector<uint8_t> buf(bufferBytes(h));
+    for (auto _ : state) {
+        grlibpcx::headerPCXMem(file.data(), size, &h, colours);
+        if (grlibpcx::getPCXMem(file.data(), size, h, buf.data(), 0, 0, -1, -1) != grlibpcx::pcxDone)
+            state.SkipWithError("decode failed");
+        benchmark::DoNotOptimize(buf.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
+}
+
+// The bytes of the regular file, read through a stream that cannot seek.
+ssize_t readFile(void* cookie, char* buf, size_t size) {
+    return read(*static_cast<int*>(cookie), buf, size);
+}
+
+std::FILE* openUnseekable(int& fd) {
+    fd = open(streamPath.c_str(), O_RDONLY);
+    const cookie_io_functions_t io{readFile, nullptr, nullptr, nullptr};
+    return fopencookie(&fd, "rb", io);
+}
+
+// A stream opened for each decode by `open`.
+template <std::FILE* (*open)(int&)>
 void fromStream(benchmark::State& state) {
     grlibpcx::PCXheader h{};
     uint8_t colours[48];
     grlibpcx::headerPCX(nullptr, file.data(), &h, colours);
     std::vector<uint8_t> buf(bufferBytes(h));
     for (auto _ : state) {
-        std::FILE* fp = std::fopen(streamPath.c_str(), "rb");
+        int fd = -1;
+        std::FILE* fp = open(fd);
         grlibpcx::headerPCX(fp, nullptr, &h, colours);
         if (grlibpcx::getPCX(fp, nullptr, h, buf.data(), 0, 0, -1, -1) != grlibpcx::pcxDone)
             state.SkipWithError("decode failed");
         std::fclose(fp);
+        if (fd >= 0) close(fd);
         benchmark::DoNotOptimize(buf.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
 }
 
+std::FILE* openFile(int&) { return std::fopen(streamPath.c_str(), "rb"); }
+
 }  // namespace
 
 BENCHMARK(fromMemory)->Name("getPCX/memory")->Unit(benchmark::kMillisecond);
-BENCHMARK(fromStream)->Name("getPCX/stream")->Unit(benchmark::kMillisecond);
+BENCHMARK(fromMemoryOfLength)->Name("getPCXMem/memory")->Unit(benchmark::kMillisecond);
+BENCHMARK(fromStream<openFile>)->Name("getPCX/stream")->Unit(benchmark::kMillisecond);
+BENCHMARK(fromStream<openUnseekable>)->Name("getPCX/unseekable")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     pc::resetMachine();

@@ -36,13 +36,30 @@ void releaseMasks() {
     andMouse = orMouse = nullptr;
 }
 
-}  // namespace
+// A cursor picture in memory: `size` bytes when bounded, else as many as
+// its lines take.
+struct CursorPicture {
+    const uint8_t* bytes;
+    uint32_t size;
+    bool bounded;
+};
 
-int16_t shapeMouse(const uint8_t* fileCursor, int16_t xPoint, int16_t yPoint) {
+int16_t readHeader(const CursorPicture& p, uint8_t* col) {
+    return p.bounded ? headerPCXMem(p.bytes, p.size, &ph, col)
+                     : headerPCX(nullptr, p.bytes, &ph, col);
+}
+
+// The half of the picture from column dx into `mask`.
+int16_t decodeHalf(const CursorPicture& p, uint8_t* mask, int16_t dx) {
+    return p.bounded ? getPCXMem(p.bytes, p.size, ph, mask, dx, 0, wM, hM)
+                     : getPCX(nullptr, p.bytes, ph, mask, dx, 0, wM, hM);
+}
+
+int16_t loadShape(const CursorPicture& picture, int16_t xPoint, int16_t yPoint) {
     const int16_t flagBefore = flagMoveMouse;
     flagMoveMouse = 1;
     uint8_t col[48];
-    if (headerPCX(nullptr, fileCursor, &ph, col) != 0 || !isCursorPicture(ph)) {
+    if (readHeader(picture, col) != 0 || !isCursorPicture(ph)) {
         flagMoveMouse = flagBefore;
         return shapeRefused;
     }
@@ -72,15 +89,28 @@ int16_t shapeMouse(const uint8_t* fileCursor, int16_t xPoint, int16_t yPoint) {
     if (!bufMouse || !fonMouse) return shapeNoMemory;  // memoPic has said so
 
     // The decoder's scan-line buffer may be missing too: masks it did not
-    // write are not kept.
-    if (getPCX(nullptr, fileCursor, ph, andMouse, 0, 0, wM, hM) != pcxDone ||
-        getPCX(nullptr, fileCursor, ph, orMouse, wM, 0, wM, hM) != pcxDone) {
+    // write are not kept. A picture that ends early leaves both masks
+    // written, the bytes it lacked as colour 0.
+    const int16_t andResult = decodeHalf(picture, andMouse, 0);
+    const int16_t orResult =
+        andResult == pcxNoMemory ? pcxNoMemory : decodeHalf(picture, orMouse, wM);
+    if (andResult == pcxNoMemory || orResult == pcxNoMemory) {
         releaseMasks();
         dos::printf("%s", noMemoryText);
         return shapeNoMemory;
     }
     flagMoveMouse = 0;
-    return shapeLoaded;
+    return andResult == pcxTruncated || orResult == pcxTruncated ? shapeTruncated : shapeLoaded;
+}
+
+}  // namespace
+
+int16_t shapeMouse(const uint8_t* fileCursor, int16_t xPoint, int16_t yPoint) {
+    return loadShape({fileCursor, 0, false}, xPoint, yPoint);
+}
+
+int16_t shapeMouseMem(const uint8_t* fileCursor, uint32_t size, int16_t xPoint, int16_t yPoint) {
+    return loadShape({fileCursor, size, true}, xPoint, yPoint);
 }
 
 }  // namespace grlibpcx

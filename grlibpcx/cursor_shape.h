@@ -35,6 +35,9 @@ extern int16_t &dx2, &dy2;
 inline constexpr int16_t shapeLoaded = 0;
 inline constexpr int16_t shapeNoMemory = 1;  // a buffer could not be had (message printed)
 inline constexpr int16_t shapeRefused = 2;   // not a cursor picture: the state is as it was
+// Loaded from a picture that ends early (shapeMouseMem): the bytes it
+// lacked read as colour 0.
+inline constexpr int16_t shapeTruncated = 3;
 
 // Loads the cursor shape from the cursor picture at fileCursor, a whole PCX
 // file in memory: W x H pixels of four one-bit planes whose columns 0 to
@@ -52,7 +55,11 @@ inline constexpr int16_t shapeRefused = 2;   // not a cursor picture: the state 
 //   shapeRefused: a header the reader rejects, not 4 planes of 1 bit, a size
 //     outside those limits, or rows too short for the halves; the previous
 //     shape, buffers and flag are kept.
-// The file's length is not known here: the caller vouches for it.
+//   shapeTruncated: as shapeLoaded, from a picture that ended early.
+// shapeMouse reads as many bytes as the picture's lines take: the caller
+// vouches for the file's length. shapeMouseMem takes it, `size` bytes, and
+// reads what lies past them as 0.
 int16_t shapeMouse(const uint8_t* fileCursor, int16_t xPoint, int16_t yPoint);
+int16_t shapeMouseMem(const uint8_t* fileCursor, uint32_t size, int16_t xPoint, int16_t yPoint);
 
 }  // namespace grlibpcx

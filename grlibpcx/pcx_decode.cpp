@@ -13,10 +13,8 @@ namespace grlibpcx {
 
 namespace {
 
-constexpr int32_t maxSide = 32767;  // picture buffer sides are 16-bit signed
-
-int16_t decodeWindow(std::FILE* fp, const uint8_t* pic, const PCXheader& header, uint8_t* Buf,
-                     int32_t dx, int32_t dy, int32_t w, int32_t h) {
+int16_t decodeWindow(PcxSource src, const PCXheader& header, uint8_t* Buf, int32_t dx, int32_t dy,
+                     int32_t w, int32_t h) {
     if (checkPCX(header, static_cast<int16_t>(dx), static_cast<int16_t>(dy),
                  static_cast<int16_t>(w), static_cast<int16_t>(h)) != pcxWindowFits)
         return pcxBadGeometry;
@@ -36,9 +34,7 @@ int16_t decodeWindow(std::FILE* fp, const uint8_t* pic, const PCXheader& header,
 
     putPictureSize(Buf, w, h);
     uint8_t* row = Buf + 4;
-    ReadAhead ahead;
-    WindowLines window =
-        windowLines(pcxSource(fp, pic, ahead), planes, n, lineSlack, lines - 1, dy, dy + h);
+    WindowLines window = windowLines(src, planes, n, lineSlack, lines - 1, dy, dy + h);
     // The window's bytes that lie within a plane row; the rest of it reads as
     // colour 0, as do the planes the picture lacks.
     const int32_t inRow = std::clamp(bplin - skipByte, int32_t{0}, dwPl);
@@ -60,29 +56,28 @@ int16_t decodeWindow(std::FILE* fp, const uint8_t* pic, const PCXheader& header,
     return ended ? pcxTruncated : pcxDone;
 }
 
-}  // namespace
-
-int16_t checkPCX(const PCXheader& header, int16_t dx, int16_t dy, int16_t w, int16_t h) {
-    const int32_t width = int32_t{header.x2} - header.x1 + 1;
-    const int32_t lines = int32_t{header.y2} - header.y1 + 1;
-    if (width < 1) return pcxNoColumns;
-    if (lines < 1) return pcxNoRows;
-    const int32_t ww = w == -1 ? width : w, hh = h == -1 ? lines : h;
-    if (ww < 1 || ww > maxSide || hh < 1 || hh > maxSide) return pcxWindowSize;
-    if (dx < 0 || dy < 0) return pcxWindowPosition;
-    if (header.nplanes < 1) return pcxNoPlanes;
-    if (header.bplin < 1) return pcxNoLineBytes;
-    return pcxWindowFits;
+// Decoded, and the Graphics Controller left in its plain write state.
+int16_t decodePicture(PcxSource src, const PCXheader& header, uint8_t* Buf, int32_t dx,
+                      int32_t dy, int32_t w, int32_t h) {
+    const int16_t result = decodeWindow(src, header, Buf, dx, dy, w, h);
+    resetWrites();
+    return result;
 }
+
+}  // namespace
 
 // The parameter keeps its given name although it hides the global record.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wshadow"
 int16_t getPCX(std::FILE* fp, const uint8_t* pic, PCXheader ph, uint8_t* Buf, int16_t dx,
                int16_t dy, int16_t w, int16_t h) {
-    const int16_t result = decodeWindow(fp, pic, ph, Buf, dx, dy, w, h);
-    resetWrites();
-    return result;
+    ReadAhead ahead;
+    return decodePicture(pcxSource(fp, pic, ahead), ph, Buf, dx, dy, w, h);
+}
+
+int16_t getPCXMem(const uint8_t* pic, uint32_t size, PCXheader ph, uint8_t* Buf, int16_t dx,
+                  int16_t dy, int16_t w, int16_t h) {
+    return decodePicture(pcxMemorySource(pic, size), ph, Buf, dx, dy, w, h);
 }
 
 #pragma GCC diagnostic pop

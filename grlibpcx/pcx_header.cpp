@@ -1,5 +1,6 @@
-// The 128-byte PCX header: read byte by byte into PCXheader, accepted or
-// rejected, its 16-colour palette handed out.
+// The 128-byte PCX header: read byte by byte into PCXheader, checked against
+// the rules the decoders need, its 16-colour palette handed out.
+#include <algorithm>
 #include <cstring>
 
 #include "pcx_reader.h"
@@ -34,26 +35,44 @@ void parseHeader(const uint8_t* b, PCXheader* h) {
     for (size_t i = 0; i < sizeof h->xtra; ++i) h->xtra[i] = byte(b + 74 + i);
 }
 
+// The first rule the fields break.
+int16_t fieldRule(const PCXheader& h) {
+    if (h.encod > 1) return pcxNotRunLength;
+    if (h.bitpx < 1 || h.bitpx > 2) return pcxPixelBits;
+    if (h.nplanes < 0 || h.nplanes > 4) return pcxPlaneCount;
+    return pcxHeaderFits;
+}
+
+// 0 accepted, 1 rejected, as headerPCX answers.
+int16_t accepted(int16_t rule) { return rule == pcxHeaderFits ? 0 : 1; }
+
 }  // namespace
 
 // The parameter keeps its given name although it hides the global record.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wshadow"
-int16_t headerPCX(std::FILE* fp, const uint8_t* pic, PCXheader* ph, uint8_t* colorBuf) {
-    uint8_t raw[pcxHeaderSize] = {};
-    bool complete = true;
-    if (fp == nullptr) {
-        std::memcpy(raw, pic, sizeof raw);
-    } else {
-        // A short header is filled up with zeros and rejected.
-        complete = std::fread(raw, 1, sizeof raw, fp) == sizeof raw;
+int16_t checkHeaderPCX(std::FILE* fp, const uint8_t* pic, uint32_t size, PCXheader* ph,
+                       uint8_t* colorBuf) {
+    uint8_t raw[pcxHeaderSize] = {};  // a short header is filled up with zeros
+    size_t got = 0;
+    if (fp != nullptr) {
+        got = std::fread(raw, 1, sizeof raw, fp);
+    } else if (pic != nullptr) {
+        got = std::min<size_t>(size, sizeof raw);
+        std::memcpy(raw, pic, got);
     }
     parseHeader(raw, ph);
-    if (!complete || ph->encod > 1 || ph->bitpx < 1 || ph->bitpx > 2 || ph->nplanes < 0 ||
-        ph->nplanes > 4)
-        return 1;
-    std::memcpy(colorBuf, ph->clrma, sizeof ph->clrma);
-    return 0;
+    const int16_t rule = got < sizeof raw ? pcxHeaderCut : fieldRule(*ph);
+    if (rule == pcxHeaderFits) std::memcpy(colorBuf, ph->clrma, sizeof ph->clrma);
+    return rule;
+}
+
+int16_t headerPCX(std::FILE* fp, const uint8_t* pic, PCXheader* ph, uint8_t* colorBuf) {
+    return accepted(checkHeaderPCX(fp, pic, pcxHeaderSize, ph, colorBuf));
+}
+
+int16_t headerPCXMem(const uint8_t* pic, uint32_t size, PCXheader* ph, uint8_t* colorBuf) {
+    return accepted(checkHeaderPCX(nullptr, pic, size, ph, colorBuf));
 }
 
 #pragma GCC diagnostic pop

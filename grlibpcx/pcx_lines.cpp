@@ -1,4 +1,5 @@
-// Run-length decoding of one PCX scan line from memory or from a stream.
+// Run-length decoding of one PCX scan line, and the sources it reads from:
+// memory, with or without an end, and streams.
 #include "pcx_lines.h"
 
 #include <sys/stat.h>
@@ -15,10 +16,22 @@ constexpr uint8_t runTag = 0xC0;
 constexpr uint8_t runCount = 0x3F;
 constexpr int32_t longestRun = 63;
 
+// The rule itself: a byte with both top bits set is the tag of a run of
+// c & 0x3F copies of the byte after it, which the end of the line cuts.
+constexpr bool isRunTag(unsigned c) { return (c & runTag) == runTag; }
+
+inline uint8_t* storeRun(uint8_t* out, uint8_t* end, unsigned tag, uint8_t value) {
+    const int32_t count = std::min<int32_t>(static_cast<int32_t>(tag & runCount),
+                                            static_cast<int32_t>(end - out));
+    std::memset(out, value, static_cast<size_t>(count));
+    return out + count;
+}
+
 // The number of line bytes that an item beginning with byte c stands for.
 constexpr std::array<uint8_t, 256> itemCount = [] {
     std::array<uint8_t, 256> table{};
-    for (unsigned c = 0; c < 256; ++c) table[c] = static_cast<uint8_t>((c & runTag) == runTag ? c & runCount : 1);
+    for (unsigned c = 0; c < 256; ++c)
+        table[c] = static_cast<uint8_t>(isRunTag(c) ? c & runCount : 1);
     return table;
 }();
 
@@ -72,13 +85,14 @@ inline uint8_t* putFour(const uint8_t* q, unsigned at, uint8_t* out) {
     return putItem(q + (at >> 8 & 15), out);
 }
 
-// An item takes one or two source bytes and stands for at most 63 line
-// bytes, so while the line needs m x 63 more, its next m items lie within
-// the next 2m source bytes, all of which the byte-by-byte decoder would
-// read, and none of them is cut. Bytes stored past an item are overwritten
-// by the items that follow. From memory every byte is there (`bounded`
-// false); from a block, decoding stops before an item whose bytes run past
-// limit, and the position of that item is returned.
+// The run-length rule, for every source. An item takes one or two source
+// bytes and stands for at most 63 line bytes, so while the line needs
+// m x 63 more, its next m items lie within the next 2m source bytes, all of
+// which the byte-by-byte decoder would read, and none of them is cut. Bytes
+// stored past an item are overwritten by the items that follow. From memory
+// without an end every byte is there (`bounded` false); otherwise decoding
+// stops before an item whose bytes run past limit, and the position of that
+// item is returned.
 template <bool bounded>
 const uint8_t* decodeItems(const uint8_t* p, const uint8_t* limit, uint8_t*& out, uint8_t* end) {
     const auto has = [&p, limit](ptrdiff_t bytes) { return !bounded || limit - p >= bytes; };
@@ -103,74 +117,65 @@ const uint8_t* decodeItems(const uint8_t* p, const uint8_t* limit, uint8_t*& out
     }
     while (out < end && has(1)) {
         const uint8_t c = *p;
-        if ((c & runTag) != runTag) {
+        if (!isRunTag(c)) {
             *out++ = c;
             ++p;
             continue;
         }
         if (!has(2)) break;
-        const int32_t count = std::min<int32_t>(c & runCount, static_cast<int32_t>(end - out));
-        std::memset(out, p[1], static_cast<size_t>(count));
-        out += count;
+        out = storeRun(out, end, c, p[1]);
         p += 2;
     }
     return p;
 }
 
-// The rest of a line once the stream has ended: zeros.
-void endLine(PcxSource& src, uint8_t* out, uint8_t* end) {
-    src.ended = true;
-    std::memset(out, 0, static_cast<size_t>(end - out));
-}
-
-// Reads the next block behind what is left of the last (at most a run's tag
-// whose value byte was not read yet); false when the stream has no more.
-bool refill(PcxSource& src) {
-    const size_t left = static_cast<size_t>(src.limit - src.pos);
-    uint8_t* bytes = src.block->bytes;
-    std::memmove(bytes, src.pos, left);
+// Reads on behind what is left of the block (at most a run's tag whose
+// value byte is still to come); false when the source has no more.
+bool readOn(PcxSource& src) {
+    if (!src.inBlocks) return false;
+    const bool tagLeft = src.pos < src.limit;
+    uint8_t* bytes = src.ahead->bytes;
+    if (tagLeft) bytes[0] = *src.pos;
+    const size_t left = tagLeft ? 1 : 0;
     const size_t read = std::fread(bytes + left, 1, ReadAhead::size - left, src.fp);
     src.pos = bytes;
     src.limit = bytes + left + read;
     return read > 0;
 }
 
-void decodeBlockLine(PcxSource& src, uint8_t* line, int32_t n) {
-    uint8_t* out = line;
-    uint8_t* const end = line + n;
-    while (!src.ended) {
+void decodeBoundedLine(PcxSource& src, uint8_t* out, uint8_t* end) {
+    for (;;) {
         src.pos = decodeItems<true>(src.pos, src.limit, out, end);
         if (out == end) return;
-        if (!refill(src)) {
-            src.pos = src.limit;  // a run's tag at the very end is read, and then nothing
-            break;
-        }
+        if (src.ended || !readOn(src)) break;
     }
-    endLine(src, out, end);
+    src.pos = src.limit;  // a run's tag at the very end is read, and then nothing
+    src.ended = true;
+    std::memset(out, 0, static_cast<size_t>(end - out));
 }
 
-// One byte at a time through the stream's own buffer, so that the stream
-// stands right after the line's last byte when the line is complete.
-void decodeStreamLine(PcxSource& src, uint8_t* __restrict line, int32_t n) {
-    int32_t i = 0;
+// A stream that cannot give bytes back, one byte at a time through its own
+// buffer, so that it stands right after the line's last byte when the line
+// is complete.
+void decodeByteLine(PcxSource& src, uint8_t* __restrict out, uint8_t* end) {
     if (!src.ended) {
         flockfile(src.fp);
-        while (i < n) {
+        while (out < end) {
             const int c = getc_unlocked(src.fp);
             if (c == EOF) break;
-            if ((c & runTag) != runTag) {
-                line[i++] = static_cast<uint8_t>(c);
+            if (!isRunTag(static_cast<unsigned>(c))) {
+                *out++ = static_cast<uint8_t>(c);
                 continue;
             }
             const int value = getc_unlocked(src.fp);
             if (value == EOF) break;  // a run of zeros, then zeros: the same as the fill below
-            const int32_t count = std::min<int32_t>(c & runCount, n - i);
-            std::memset(line + i, value, static_cast<size_t>(count));
-            i += count;
+            out = storeRun(out, end, static_cast<unsigned>(c), static_cast<uint8_t>(value));
         }
         funlockfile(src.fp);
     }
-    if (i < n) endLine(src, line + i, line + n);
+    if (out == end) return;
+    src.ended = true;
+    std::memset(out, 0, static_cast<size_t>(end - out));
 }
 
 // Whether bytes read ahead can be given back by seeking: for a stream on a
@@ -184,29 +189,36 @@ bool seeksBack(std::FILE* fp) {
     return fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// What a memory source of no bytes points at.
+constexpr uint8_t noBytes[1] = {};
+
 }  // namespace
 
 PcxSource pcxSource(std::FILE* fp, const uint8_t* pic, ReadAhead& ahead) {
-    if (fp == nullptr) return {nullptr, pic + pcxHeaderSize, nullptr, nullptr, false};
-    if (!seeksBack(fp)) return {fp, nullptr, nullptr, nullptr, false};
-    return {fp, ahead.bytes, ahead.bytes, &ahead, false};
+    if (fp == nullptr) return {nullptr, pic + pcxHeaderSize, nullptr, nullptr, false, false};
+    return {fp, ahead.bytes, ahead.bytes, &ahead, seeksBack(fp), false};
+}
+
+PcxSource pcxMemorySource(const uint8_t* pic, uint32_t size) {
+    if (pic == nullptr) return {nullptr, noBytes, noBytes, nullptr, false, false};
+    const uint8_t* end = pic + size;
+    return {nullptr, size > pcxHeaderSize ? pic + pcxHeaderSize : end, end, nullptr, false, false};
 }
 
 void decodeLine(PcxSource& src, uint8_t* line, int32_t n) {
-    if (src.fp == nullptr) {
-        uint8_t* out = line;
+    uint8_t* out = line;
+    if (src.fp == nullptr && src.limit == nullptr)
         src.pos = decodeItems<false>(src.pos, nullptr, out, line + n);
-    } else if (src.block != nullptr) {
-        decodeBlockLine(src, line, n);
-    } else {
-        decodeStreamLine(src, line, n);
-    }
+    else if (src.fp != nullptr && !src.inBlocks)
+        decodeByteLine(src, out, line + n);
+    else
+        decodeBoundedLine(src, out, line + n);
 }
 
 // Seeking also clears the end-of-file mark that reading ahead may have set;
 // a stream that ended keeps it, as it would have a byte at a time.
 void endSource(PcxSource& src) {
-    if (src.block != nullptr && !src.ended)
+    if (src.inBlocks && !src.ended)
         fseeko(src.fp, -static_cast<off_t>(src.limit - src.pos), SEEK_CUR);
 }
 

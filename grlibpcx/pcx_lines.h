@@ -11,30 +11,37 @@
 
 namespace grlibpcx {
 
-// Bytes read ahead from a stream, in blocks, by one decoder call.
+// Bytes read ahead from a stream by one decoder call.
 struct ReadAhead {
     static constexpr size_t size = 32 * 1024;
     uint8_t bytes[size];
 };
 
-// Where encoded bytes come from: the stream fp or, when it is null, memory
-// from pos on. A memory source has no end; past the end of a stream every
-// byte reads as 0 and `ended` is set. A stream that can be set back to where
-// it stood (a regular file, or one of the C library's streams in memory) is
-// read a block at a time into `block`, its bytes from pos to limit not yet
-// decoded; any other (a pipe, a terminal, a device) one byte at a time.
+// Where encoded bytes come from, each kind read by the one run-length rule:
+// the bytes from pos to limit, and more as they run out.
+//   Memory: from pos to limit, or without an end when limit is null (the
+//     calls that take no length, whose callers vouch for it).
+//   A stream that can be set back to where it stood (a regular file, or one
+//     of the C library's streams in memory): read a block at a time into
+//     `ahead`; endSource gives back by seeking what was read past the end.
+//   Any other stream (a pipe, a terminal, a device): read a byte at a time,
+//     so that it never stands past the last byte decoded.
+// Past the end of a source every byte reads as 0 and `ended` is set.
 struct PcxSource {
-    std::FILE* fp;
+    std::FILE* fp;  // null: memory
     const uint8_t* pos;
     const uint8_t* limit;
-    ReadAhead* block;
+    ReadAhead* ahead;  // a stream's blocks
+    bool inBlocks;     // a stream that can be set back
     bool ended;
 };
 
 // The data of the picture: a stream from where it stands (just after the
-// header), or the file in memory at pic from byte 128 on. `ahead` holds the
-// blocks a stream is read in.
+// header), or the file in memory at pic from byte 128 on, without an end.
 PcxSource pcxSource(std::FILE* fp, const uint8_t* pic, ReadAhead& ahead);
+
+// The data of the picture that is the `size` bytes of a PCX file at pic.
+PcxSource pcxMemorySource(const uint8_t* pic, uint32_t size);
 
 // Leaves a stream exactly where reading it a byte at a time would have: after
 // the last byte decoded, the bytes read ahead given back; at its end, if it

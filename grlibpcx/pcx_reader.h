@@ -34,15 +34,48 @@ extern PCXheader& ph;
 
 // Results of getPCX.
 inline constexpr int16_t pcxDone = 0;
-inline constexpr int16_t pcxNoMemory = 1;     // no scan-line buffer: nothing written
-inline constexpr int16_t pcxBadGeometry = 2;  // header or window outside what the lines hold: nothing written
-inline constexpr int16_t pcxTruncated = 3;    // the stream ended early: the bytes it lacked read as 0
+inline constexpr int16_t pcxNoMemory = 1;  // no scan-line buffer: nothing written
+// The header or the window outside what the lines hold: nothing written.
+inline constexpr int16_t pcxBadGeometry = 2;
+// The source ended early: the bytes it lacked read as 0.
+inline constexpr int16_t pcxTruncated = 3;
+
+// A picture comes from a source: the stream fp or, when fp is null, a whole
+// PCX file in memory at pic. The calls that take no length read memory as
+// far as the picture's lines take them: the caller vouches that the file is
+// that long. Each of them has a twin of the same name ending in Mem that
+// takes the file's length in bytes instead of a stream, and reads what lies
+// past it as a stream that ends there: as 0, with the same results.
+//
+// A stream is read from where it stands, and each call leaves it exactly
+// where reading it a byte at a time would: after the last byte it used, its
+// end-of-file mark set only when it ended. A stream that can be set back (a
+// regular file, or one of the C library's streams in memory such as
+// fmemopen's) is read in blocks of 32 KB and what was read past the last
+// line given back by seeking; a pipe, a terminal or a device is read only as
+// far as each line surely reaches, with what follows still to be read.
+
+// The rules of a header, in the order checkHeaderPCX checks them (encod,
+// bitpx and nplanes each a signed byte).
+inline constexpr int16_t pcxHeaderFits = 0;
+inline constexpr int16_t pcxHeaderCut = 1;     // the source ends within the 128 bytes
+inline constexpr int16_t pcxNotRunLength = 2;  // encod above 1
+inline constexpr int16_t pcxPixelBits = 3;     // bitpx outside 1 to 2
+inline constexpr int16_t pcxPlaneCount = 4;    // nplanes outside 0 to 4
 
 // Reads the 128-byte header from the stream fp or, when fp is null, from the
-// PCX file in memory at pic. 0 accepted (its palette copied to colorBuf[0..47]),
-// 1 rejected: encod above 1, bitpx outside 1 to 2 or nplanes outside 0 to 4
-// (each a signed byte), or a stream that ends within the header.
+// first `size` bytes of the file at pic (any past them as 0) into *ph, and
+// gives the first rule it breaks, or pcxHeaderFits; only a header that fits
+// has its palette copied to colorBuf[0..47]. A stream is left after the
+// header, or at its end.
+int16_t checkHeaderPCX(std::FILE* fp, const uint8_t* pic, uint32_t size, PCXheader* ph,
+                       uint8_t* colorBuf);
+
+// Reads the header as checkHeaderPCX does, the whole 128 bytes at pic from
+// memory: 0 accepted (its palette copied to colorBuf[0..47]), 1 rejected,
+// whichever rule it breaks.
 int16_t headerPCX(std::FILE* fp, const uint8_t* pic, PCXheader* ph, uint8_t* colorBuf);
+int16_t headerPCXMem(const uint8_t* pic, uint32_t size, PCXheader* ph, uint8_t* colorBuf);
 
 // The rules of a window that getPCX decodes, in the order they are checked:
 // checkPCX gives the first one the header and window break, or pcxWindowFits.
@@ -56,17 +89,25 @@ inline constexpr int16_t pcxNoPlanes = 5;        // nplanes below 1
 inline constexpr int16_t pcxNoLineBytes = 6;     // bplin below 1
 int16_t checkPCX(const PCXheader& header, int16_t dx, int16_t dy, int16_t w, int16_t h);
 
+// The text of a rule that checkHeaderPCX or checkPCX gave for `header`, for
+// a program's message, with the value of the field where it names one:
+// "8 bits per pixel (1 or 2 accepted)". Written to text, cut to `size` bytes
+// with its ending 0; a rule of neither list gets "no such rule".
+void textHeaderPCX(int16_t rule, const PCXheader& header, char* text, size_t size);
+void textCheckPCX(int16_t rule, const PCXheader& header, char* text, size_t size);
+
 // Decodes the w x h window at (dx, dy) of the picture (w or h -1 for the full
 // size) into the picture buffer Buf, then leaves the Graphics Controller in
 // its plain write state. Pixel x1 of the picture is bit 7 - (x1 mod 8) of the
 // first byte of each plane row. Refused with pcxBadGeometry, before anything
-// is written, when checkPCX finds a rule broken; planes beyond nplanes read
-// as 0, and so does the part of the window past the end of a plane row (its
-// bits are never taken from the next plane). Rows of the window below the
-// picture are not written. A stream is
-// left after the last scan line decoded; a memory source has no end, so the
-// caller vouches for its length.
+// is read or written, when checkPCX finds a rule broken; planes beyond
+// nplanes read as 0, and so does the part of the window past the end of a
+// plane row (its bits are never taken from the next plane). Rows of the
+// window below the picture are not written. A stream is left after the last
+// scan line decoded.
 int16_t getPCX(std::FILE* fp, const uint8_t* pic, PCXheader ph, uint8_t* Buf, int16_t dx,
                int16_t dy, int16_t w, int16_t h);
+int16_t getPCXMem(const uint8_t* pic, uint32_t size, PCXheader ph, uint8_t* Buf, int16_t dx,
+                  int16_t dy, int16_t w, int16_t h);
 
 }  // namespace grlibpcx

@@ -80,7 +80,7 @@ DrawnLines clipToDisplay(Window& w) {
     return {w.dy + std::max(0, -w.yS), std::min(w.dy + w.dh, w.dy + rows - w.yS)};
 }
 
-int16_t drawWindow(std::FILE* fp, const uint8_t* pic, const PCXheader& header, Window w) {
+int16_t drawWindow(PcxSource src, const PCXheader& header, Window w) {
     const DrawnLines drawn = clipToDisplay(w);
     // The window's first pixel is bit (x1 + dx) mod 8 of its source byte and
     // goes to bit xS mod 8 of its display byte: a shift above 0 is to the left.
@@ -113,9 +113,7 @@ int16_t drawWindow(std::FILE* fp, const uint8_t* pic, const PCXheader& header, W
 
     const int32_t last = int32_t{header.y2} - header.y1;
     const int32_t aligned = planeRows * stride;  // the bytes the shifts work on
-    ReadAhead ahead;
-    WindowLines lines = windowLines(pcxSource(fp, pic, ahead), planes, n, size - n, last,
-                                    drawn.first, w.dy + w.dh);
+    WindowLines lines = windowLines(src, planes, n, size - n, last, drawn.first, w.dy + w.dh);
     while (nextWindowLine(lines)) {
         if (w.dw == 0 || lines.y >= drawn.end) continue;
         if (spread && !lines.blank) spreadRows(planes, bplin, rows, stride);
@@ -131,6 +129,15 @@ int16_t drawWindow(std::FILE* fp, const uint8_t* pic, const PCXheader& header, W
     return ended ? pcxTruncated : pcxDone;
 }
 
+// Refused before anything is read; otherwise drawn, and the Graphics
+// Controller left in its plain write state.
+int16_t drawPicture(PcxSource src, const PCXheader& header, Window w) {
+    if (!clipToPicture(header, w) || !linesExist(header)) return pcxBadGeometry;
+    const int16_t result = drawWindow(src, header, w);
+    resetWrites();
+    return result;
+}
+
 }  // namespace
 
 // The parameter keeps its given name although it hides the global record.
@@ -138,11 +145,13 @@ int16_t drawWindow(std::FILE* fp, const uint8_t* pic, const PCXheader& header, W
 #pragma GCC diagnostic ignored "-Wshadow"
 int16_t writePCX(std::FILE* fp, const uint8_t* pic, PCXheader ph, int16_t xS, int16_t yS,
                  int16_t dx, int16_t dy, int16_t dw, int16_t dh) {
-    Window w{xS, yS, dx, dy, dw, dh};
-    if (!clipToPicture(ph, w) || !linesExist(ph)) return pcxBadGeometry;
-    const int16_t result = drawWindow(fp, pic, ph, w);
-    resetWrites();
-    return result;
+    ReadAhead ahead;
+    return drawPicture(pcxSource(fp, pic, ahead), ph, {xS, yS, dx, dy, dw, dh});
+}
+
+int16_t writePCXMem(const uint8_t* pic, uint32_t size, PCXheader ph, int16_t xS, int16_t yS,
+                    int16_t dx, int16_t dy, int16_t dw, int16_t dh) {
+    return drawPicture(pcxMemorySource(pic, size), ph, {xS, yS, dx, dy, dw, dh});
 }
 
 #pragma GCC diagnostic pop

@@ -12,7 +12,8 @@ namespace grlibpcx {
 
 // Draws the dw x dh window at (dx, dy) of the picture (dw or dh -1 for the
 // full width or height) with its top-left pixel at screen pixel (xS, yS),
-// from the same sources as getPCX. The window is clipped against the
+// from the same sources as getPCX (writePCXMem: the size bytes of a file in
+// memory, as pcx_reader.h says). The window is clipped against the
 // picture: a negative dx or dy shrinks it without moving (xS, yS), and it is
 // cut at the picture's right edge. Each drawn line replaces the screen's
 // pixels with the picture's colours and leaves the rest alone; planes beyond
@@ -24,7 +25,7 @@ namespace grlibpcx {
 //   pcxBadGeometry  refused: dw or dh below -1, nothing of the window left
 //                   in the picture, or no planes or no bytes per line;
 //                   nothing read, the screen and op untouched
-//   pcxTruncated    the stream ended early: the bytes it lacked draw as 0
+//   pcxTruncated    the source ended early: the bytes it lacked draw as 0
 // Apart from a refusal, the Graphics Controller is left in its plain write
 // state and op at 0. A stream is left after the last scan line decoded:
 // line dy + dh, or the picture's last line.
@@ -35,5 +36,7 @@ namespace grlibpcx {
 // of the window beyond it are decoded all the same but not drawn.
 int16_t writePCX(std::FILE* fp, const uint8_t* pic, PCXheader ph, int16_t xS, int16_t yS,
                  int16_t dx, int16_t dy, int16_t dw, int16_t dh);
+int16_t writePCXMem(const uint8_t* pic, uint32_t size, PCXheader ph, int16_t xS, int16_t yS,
+                    int16_t dx, int16_t dy, int16_t dw, int16_t dh);
 
 }  // namespace grlibpcx

@@ -3,7 +3,9 @@
 // allocation failure through the heap budgets, and the pictures it refuses.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <utility>
 
 #include "console.h"
 #include "cursor_support.h"
@@ -191,6 +193,38 @@ TEST_F(ShapeMouse, TheScanLineBufferFailingReleasesTheMasksItCouldNotFill) {
     EXPECT_EQ(andMouse, nullptr);
     EXPECT_EQ(orMouse, nullptr);
     EXPECT_EQ(pc::heap().nearInUse, 0u);
+}
+
+// A cursor picture in memory of its length, cut anywhere: a header cut short
+// is refused with the state kept; a picture cut in its lines is loaded with
+// the masks a stream that ends there decodes, the bytes it lacks as colour 0.
+TEST_F(ShapeMouse, APictureOfAKnownLengthReadsWhatLiesPastItAsColourZero) {
+    const Bytes picture = cursorPicture(randomShape(16, 16, 5));
+    for (size_t length = 0; length <= picture.size(); ++length) {
+        const Bytes bytes(picture.begin(), picture.begin() + length);  // ASan guards its end
+        const int16_t got = shapeMouseMem(bytes.data(), static_cast<uint32_t>(length), 2, 3);
+        if (length < grlibpcx::pcxHeaderSize) {
+            ASSERT_EQ(got, shapeRefused) << length;
+            EXPECT_EQ(andMouse, nullptr);
+            EXPECT_EQ(flagMoveMouse, 1);
+            continue;
+        }
+        ASSERT_EQ(got, length == picture.size() ? shapeLoaded : shapeTruncated) << length;
+        EXPECT_EQ(flagMoveMouse, 0);
+        EXPECT_EQ(xP, 2);
+        EXPECT_EQ(yP, 3);
+        Bytes copy = bytes;
+        for (auto [mask, dx] : {std::pair{andMouse, 0}, std::pair{orMouse, 16}}) {
+            std::FILE* fp = fmemopen(copy.data(), copy.size(), "rb");
+            grlibpcx::PCXheader header{};
+            uint8_t colours[48];
+            headerPCX(fp, nullptr, &header, colours);
+            Bytes want(4 + 16 * 4 * 2);
+            getPCX(fp, nullptr, header, want.data(), static_cast<int16_t>(dx), 0, 16, 16);
+            std::fclose(fp);
+            EXPECT_EQ(Bytes(mask, mask + want.size()), want) << length << " dx " << dx;
+        }
+    }
 }
 
 TEST_F(ShapeMouse, ShowingWithoutAShapeDrawsNothing) {

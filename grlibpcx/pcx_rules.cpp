@@ -1,0 +1,75 @@
+// The rules a window of a picture must keep for the decoders, and the text
+// of every rule of a header or a window, for a program's messages.
+#include <cstdio>
+
+#include "pcx_reader.h"
+
+namespace grlibpcx {
+
+namespace {
+
+constexpr int32_t maxSide = 32767;  // picture buffer sides are 16-bit signed
+
+// One text per rule, by its number; %d is the field the rule names, where
+// it names one.
+constexpr const char* headerTexts[] = {
+    "the header fits",
+    "file ends within the 128-byte header",
+    "encoding %d is not run-length",
+    "%d bits per pixel (1 or 2 accepted)",
+    "%d planes (0 to 4 accepted)",
+};
+
+constexpr const char* windowTexts[] = {
+    "the window fits",
+    "right column x2 lies left of x1",
+    "bottom row y2 lies above y1",
+    "a side of the window (the picture's, for -1) outside 1 to 32767 pixels",
+    "window starts left of or above the picture (dx or dy negative)",
+    "no planes (nplanes %d)",
+    "bytes per line %d below 1",
+};
+
+int headerValue(int16_t rule, const PCXheader& h) {
+    return rule == pcxNotRunLength ? h.encod : rule == pcxPixelBits ? h.bitpx : h.nplanes;
+}
+
+int windowValue(int16_t rule, const PCXheader& h) {
+    return rule == pcxNoPlanes ? h.nplanes : h.bplin;
+}
+
+template <size_t count>
+void putText(const char* const (&texts)[count], int16_t rule, int value, char* text,
+             size_t size) {
+    if (size == 0) return;
+    const bool known = rule >= 0 && static_cast<size_t>(rule) < count;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    std::snprintf(text, size, known ? texts[rule] : "no such rule", value);
+#pragma GCC diagnostic pop
+}
+
+}  // namespace
+
+int16_t checkPCX(const PCXheader& header, int16_t dx, int16_t dy, int16_t w, int16_t h) {
+    const int32_t width = int32_t{header.x2} - header.x1 + 1;
+    const int32_t lines = int32_t{header.y2} - header.y1 + 1;
+    if (width < 1) return pcxNoColumns;
+    if (lines < 1) return pcxNoRows;
+    const int32_t ww = w == -1 ? width : w, hh = h == -1 ? lines : h;
+    if (ww < 1 || ww > maxSide || hh < 1 || hh > maxSide) return pcxWindowSize;
+    if (dx < 0 || dy < 0) return pcxWindowPosition;
+    if (header.nplanes < 1) return pcxNoPlanes;
+    if (header.bplin < 1) return pcxNoLineBytes;
+    return pcxWindowFits;
+}
+
+void textHeaderPCX(int16_t rule, const PCXheader& header, char* text, size_t size) {
+    putText(headerTexts, rule, headerValue(rule, header), text, size);
+}
+
+void textCheckPCX(int16_t rule, const PCXheader& header, char* text, size_t size) {
+    putText(windowTexts, rule, windowValue(rule, header), text, size);
+}
+
+}  // namespace grlibpcx
