@@ -14,7 +14,8 @@ int main() {
     bgi::initgraph(&gd, &gmode, "");
 
     uint8_t col[768];
-    headerPCX(nullptr, tir, &ph, col);
+    const auto sheetSize = static_cast<uint32_t>(tirSize);
+    headerPCXMem(tir, sheetSize, &ph, col);
     const int16_t w2 = static_cast<int16_t>(ph.x2 - ph.x1 + 1);
     const int16_t h2 = static_cast<int16_t>(ph.y2 - ph.y1 + 1);
 
@@ -26,7 +27,7 @@ int main() {
         bgi::closegraph();
         return 1;
     }
-    getPCX(nullptr, tir, ph, Buf, 0, 0, -1, -1);
+    getPCXMem(tir, sheetSize, ph, Buf, 0, 0, -1, -1);
 
     int16_t i = 0;
     while (!dos::kbhit()) {

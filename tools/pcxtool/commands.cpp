@@ -94,7 +94,8 @@ int info(const std::string& path) {
     std::printf("\ncolours %s", shown.standard
                                     ? "standard EGA/VGA (the header's palette is all zero)"
                                     : "the header's palette");
-    std::printf("\nheaderPCX accepts %s\n", r == 0 ? "yes" : ("no: " + rejection(h)).c_str());
+    std::printf("\nheaderPCX accepts %s\n",
+                r == grlibpcx::pcxHeaderFits ? "yes" : ("no: " + rejection(r, h)).c_str());
     std::printf("16-colour planar %s (nplanes %d, bitpx %d)\n", planar16(h) ? "yes" : "no",
                 h.nplanes, h.bitpx);
     printNotes(h);

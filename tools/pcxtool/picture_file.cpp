@@ -52,16 +52,14 @@ std::vector<uint8_t> readAll(int fd) {
 const std::string tooLarge =
     "larger than 1 GiB, more than any 16-colour picture of up to 32767 x 32767 pixels";
 
-// What png, buffer and show refuse in the picture as a whole.
+// What png, buffer and show refuse in the picture as a whole: the rules of
+// the library's windows, worded by the library, and lines too short.
 void checkWhole(const PCXheader& h) {
-    using namespace grlibpcx;
-    switch (checkPCX(h, 0, 0, -1, -1)) {
-    case pcxNoColumns: throw Failure{"right column x2 lies left of x1"};
-    case pcxNoRows: throw Failure{"bottom row y2 lies above y1"};
-    case pcxWindowSize: throw Failure{"picture larger than 32767 pixels a side"};
-    case pcxNoPlanes: throw Failure{"no planes"};
-    case pcxNoLineBytes: throw Failure{"bytes per line " + std::to_string(h.bplin) + " below 1"};
-    default: break;
+    const int16_t rule = grlibpcx::checkPCX(h, 0, 0, -1, -1);
+    if (rule != grlibpcx::pcxWindowFits) {
+        char text[128];
+        grlibpcx::textCheckPCX(rule, h, text, sizeof text);
+        throw Failure{text};
     }
     // Lines that could not hold the picture even from their first bit on.
     if (8 * int32_t{h.bplin} < int32_t{h.x2} - h.x1 + 1)
@@ -96,9 +94,8 @@ struct Decoded {
 };
 
 // Rows `part` of the checked window `named` (the window's messages are
-// about): from a stream over the file first, because a memory source has no
-// end and only a file whose data the stream found complete is safe to
-// decode from memory.
+// about): from a stream over the file, which finds where the data ends, and
+// for `memory` once more from the bytes in memory of their length.
 Decoded decodeRows(std::vector<uint8_t>& file, const PCXheader& header, const Window& named,
                    const Window& part, bool memory) {
     const auto s = [](int32_t v) { return static_cast<int16_t>(v); };
@@ -118,8 +115,8 @@ Decoded decodeRows(std::vector<uint8_t>& file, const PCXheader& header, const Wi
     }
     if (fp) std::fclose(fp);
     if (r == grlibpcx::pcxDone && memory)
-        r = grlibpcx::getPCX(nullptr, file.data(), h, buf, s(part.dx), s(part.dy), s(part.w),
-                             s(part.h));
+        r = grlibpcx::getPCXMem(file.data(), static_cast<uint32_t>(file.size()), h, buf,
+                                s(part.dx), s(part.dy), s(part.w), s(part.h));
     std::vector<uint8_t> out(buf, buf + bytes);
     dos::farfree(buf);
     const bool wholePicture = named.dx == 0 && named.dy == 0 &&
@@ -137,7 +134,8 @@ Decoded decodeRows(std::vector<uint8_t>& file, const PCXheader& header, const Wi
 PCXheader fitHeader(std::vector<uint8_t>& file) {
     PCXheader h{};
     uint8_t colours[48];
-    if (readHeader(file, &h, colours) != 0) throw Failure{"header rejected: " + rejection(h)};
+    const int16_t rule = readHeader(file, &h, colours);
+    if (rule != grlibpcx::pcxHeaderFits) throw Failure{"header rejected: " + rejection(rule, h)};
     if (!planar16(h))
         throw Failure{"not a 16-colour planar picture (nplanes " + std::to_string(h.nplanes) +
                       ", bitpx " + std::to_string(h.bitpx) + "; 4 and 1 wanted)"};
@@ -178,21 +176,17 @@ int16_t readHeader(std::vector<uint8_t>& file, PCXheader* h, uint8_t* colours) {
         throw Failure{std::string("not a PCX file: it begins with ") + first +
                       ", not the PCX mark 0x0A"};
     }
-    if (file.size() < grlibpcx::pcxHeaderSize)
-        throw Failure{"file ends within the 128-byte header (" + std::to_string(file.size()) +
-                      " bytes)"};
-    std::FILE* fp = fmemopen(file.data(), file.size(), "rb");
-    if (!fp) throw Failure{"cannot open a stream over the file"};
-    const int16_t r = grlibpcx::headerPCX(fp, nullptr, h, colours);
-    std::fclose(fp);
-    return r;
+    const auto size = static_cast<uint32_t>(file.size());
+    const int16_t rule = grlibpcx::checkHeaderPCX(nullptr, file.data(), size, h, colours);
+    if (rule == grlibpcx::pcxHeaderCut)
+        throw Failure{"file ends within the 128-byte header (" + std::to_string(size) + " bytes)"};
+    return rule;
 }
 
-std::string rejection(const PCXheader& h) {
-    if (h.encod > 1) return "encoding " + std::to_string(h.encod) + " is not run-length";
-    if (h.bitpx < 1 || h.bitpx > 2)
-        return std::to_string(h.bitpx) + " bits per pixel (1 or 2 accepted)";
-    return std::to_string(h.nplanes) + " planes (0 to 4 accepted)";
+std::string rejection(int16_t rule, const PCXheader& h) {
+    char text[128];
+    grlibpcx::textHeaderPCX(rule, h, text, sizeof text);
+    return text;
 }
 
 bool planar16(const PCXheader& h) { return h.nplanes == 4 && h.bitpx == 1; }

@@ -1,6 +1,7 @@
 // A PCX file as pcxtool reads it: its bytes, read once, its header through
-// the library's headerPCX, the checks that name a defect, and the window
-// decoded with getPCX into a picture buffer from a stream over the bytes.
+// the library's checkHeaderPCX, the checks that name a defect, and the
+// window decoded with getPCX into a picture buffer from a stream over the
+// bytes (and with getPCXMem from them in memory).
 #pragma once
 
 #include <cstdint>
@@ -36,12 +37,13 @@ inline constexpr size_t inputLimit = size_t{1} << 30;
 // more than inputLimit bytes are refused.
 std::vector<uint8_t> readPicture(const std::string& path);
 
-// The header through headerPCX from a stream over the file's bytes, once
-// the file shows itself a PCX file (its first byte the mark 10).
+// The header through checkHeaderPCX from the file's bytes, once the file
+// shows itself a PCX file (its first byte the mark 10) as long as a header:
+// the rule it breaks, or pcxHeaderFits.
 int16_t readHeader(std::vector<uint8_t>& file, grlibpcx::PCXheader* h, uint8_t* colours);
 
-// Why headerPCX rejected the header.
-std::string rejection(const grlibpcx::PCXheader& h);
+// The library's text of the rule the header breaks.
+std::string rejection(int16_t rule, const grlibpcx::PCXheader& h);
 
 bool planar16(const grlibpcx::PCXheader& h);
 

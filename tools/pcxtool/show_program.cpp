@@ -1,5 +1,6 @@
-// pcxtool show on the emulated PC: the picture drawn with headerPCX and
-// writePCX into the virtual screen, the view moved with screenBegin.
+// pcxtool show on the emulated PC: the picture drawn with checkHeaderPCX and
+// writePCXMem (or writePCX from an archive stream) into the virtual screen,
+// the view moved with screenBegin.
 #include "show_program.h"
 
 #include <algorithm>
@@ -31,54 +32,48 @@ std::string decoderFailure(int16_t result) {
     }
 }
 
-// The picture's stream, at its first byte for each drawing.
-class PictureStream {
+// Where each drawing reads the picture: the bytes of its own file, in
+// memory of their length, or the archive stream that PosPoint sets at it.
+class PictureReader {
 public:
-    explicit PictureStream(const ShowPicture& p) : picture_(p) {}
-    ~PictureStream() {
-        if (own_) std::fclose(own_);
-    }
-
-    // A stream over the bytes of its own file, or the archive stream
-    // PosPoint sets at it (the archive is only searched, so a picture that
-    // has gone makes PosPoint fail rather than append); the reason when there is none.
-    std::FILE* open(std::string& failure) {
-        const PictureSource& s = picture_.source;
-        if (s.archive) {
-            if (grlibpcx::PosPoint(s.path.c_str(), s.number, "") == 0) return grlibpcx::fp;
-            failure = grlibpcx::fp ? "picture " + std::to_string(s.number) + " is no longer in the archive"
-                                   : "the archive can no longer be opened for reading and updating";
-            return nullptr;
-        }
-        if (!own_)
-            own_ = fmemopen(const_cast<uint8_t*>(picture_.bytes.data()), picture_.bytes.size(), "rb");
-        else
-            std::rewind(own_);
-        if (!own_) failure = "cannot open a stream over the picture";
-        return own_;
-    }
+    explicit PictureReader(const ShowPicture& p) : picture_(p) {}
 
     // Canvas rectangle `part` of the picture at display pixel (xS, yS).
     bool draw(const Rect& part, int16_t xS, int16_t yS, std::string& failure) {
-        std::FILE* fp = open(failure);
-        if (!fp) return false;
+        std::FILE* fp = nullptr;
+        if (picture_.source.archive && !(fp = findInArchive(failure))) return false;
+        const std::vector<uint8_t>& bytes = picture_.bytes;
+        const auto size = static_cast<uint32_t>(bytes.size());
         grlibpcx::PCXheader h{};
         uint8_t colours[48];
-        if (grlibpcx::headerPCX(fp, nullptr, &h, colours) != 0) {
-            failure = "header rejected: " + rejection(h);
+        const int16_t rule = grlibpcx::checkHeaderPCX(fp, bytes.data(), size, &h, colours);
+        if (rule != grlibpcx::pcxHeaderFits) {
+            failure = "header rejected: " + rejection(rule, h);
             return false;
         }
         const auto s = [](int v) { return static_cast<int16_t>(v); };
         const Window& r = picture_.region;
-        const int16_t result = grlibpcx::writePCX(fp, nullptr, h, xS, yS, s(r.dx + part.x - picture_.x),
-                                                  s(r.dy + part.y - picture_.y), s(part.w), s(part.h));
+        const int16_t dx = s(r.dx + part.x - picture_.x), dy = s(r.dy + part.y - picture_.y);
+        const int16_t result =
+            fp ? grlibpcx::writePCX(fp, nullptr, h, xS, yS, dx, dy, s(part.w), s(part.h))
+               : grlibpcx::writePCXMem(bytes.data(), size, h, xS, yS, dx, dy, s(part.w), s(part.h));
         if (result != grlibpcx::pcxDone) failure = decoderFailure(result);
         return result == grlibpcx::pcxDone;
     }
 
 private:
+    // The archive stream at the picture (the archive is only searched, so a
+    // picture that has gone makes PosPoint fail rather than append); the
+    // reason when there is none.
+    std::FILE* findInArchive(std::string& failure) {
+        const PictureSource& s = picture_.source;
+        if (grlibpcx::PosPoint(s.path.c_str(), s.number, "") == 0) return grlibpcx::fp;
+        failure = grlibpcx::fp ? "picture " + std::to_string(s.number) + " is no longer in the archive"
+                               : "the archive can no longer be opened for reading and updating";
+        return nullptr;
+    }
+
     const ShowPicture& picture_;
-    std::FILE* own_ = nullptr;
 };
 
 // Where the view is going, and the held arrow key that moves it a pixel a frame.
@@ -165,10 +160,10 @@ int showPicture(const ShowPicture& picture, std::string& failure) {
     int16_t driver = bgi::VGA, mode = bgi::VGAHI;
     bgi::initgraph(&driver, &mode, "");
     grlibpcx::setColor(picture.colours.rgb);
-    PictureStream stream(picture);
+    PictureReader reader(picture);
     VirtualScreen screen({picture.x, picture.y, picture.region.w, picture.region.h},
                          [&](const Rect& part, int16_t xS, int16_t yS, std::string& why) {
-                             return stream.draw(part, xS, yS, why);
+                             return reader.draw(part, xS, yS, why);
                          });
     bool drawn = screen.open(failure);
     Motion m;

@@ -45,7 +45,8 @@ VirtualScreen::VirtualScreen(const Rect& picture, DrawPicture draw)
       held_{0, 0, std::min(roundUp(canvasW_), width), std::min(canvasH_, height)},
       blank_(blankPicture()) {
     uint8_t colours[48];
-    grlibpcx::headerPCX(nullptr, blank_.data(), &blankHeader_, colours);
+    grlibpcx::headerPCXMem(blank_.data(), static_cast<uint32_t>(blank_.size()), &blankHeader_,
+                           colours);
 }
 
 bool VirtualScreen::open(std::string& failure) {
@@ -137,9 +138,9 @@ void VirtualScreen::blank(const Rect& part, const Rect& piece) {
     if (part.w <= 0 || part.h <= 0) return;
     const int xS = piece.x % width + part.x - piece.x;
     const int yS = (piece.y + piece.x / width) % height + part.y - piece.y;
-    grlibpcx::writePCX(nullptr, blank_.data(), blankHeader_, static_cast<int16_t>(xS),
-                       static_cast<int16_t>(yS), 0, 0, static_cast<int16_t>(part.w),
-                       static_cast<int16_t>(part.h));
+    grlibpcx::writePCXMem(blank_.data(), static_cast<uint32_t>(blank_.size()), blankHeader_,
+                          static_cast<int16_t>(xS), static_cast<int16_t>(yS), 0, 0,
+                          static_cast<int16_t>(part.w), static_cast<int16_t>(part.h));
 }
 
 }  // namespace pcxtool
