@@ -1,9 +1,8 @@
 // shapeMouse on arbitrary bytes as a cursor picture, then the cursor shown,
 // moved twice and hidden on a 640 x 480 screen. The first 6 bytes choose the
 // hot spot and the two positions (signed bytes, the positions times 5, so
-// that they reach past every edge); the rest is the picture, followed by as
-// many zero bytes as its scan lines can take, since a memory source has no
-// end and its caller vouches for it.
+// that they reach past every edge); the rest is the picture, in memory of
+// its length (shapeMouseMem), which reads what lies past it as 0.
 #include <array>
 #include <cstring>
 #include <vector>
@@ -18,8 +17,6 @@
 #include "mouse_driver.h"
 
 namespace {
-
-constexpr size_t largestPadding = 1 << 22;
 
 // The machine as the mode set leaves it, made once per fuzzing process (a
 // mode set for each input would take most of its time): each input starts
@@ -73,18 +70,14 @@ int16_t signedByte(uint8_t b) { return static_cast<int8_t>(b); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace grlibpcx;
-    if (size < 6 + pcxHeaderSize) return 0;
-    const uint8_t* pcx = data + 6;
-    const auto word = [&](size_t at) { return static_cast<int16_t>(pcx[at] | pcx[at + 1] << 8); };
-    const int32_t lines = int32_t{word(10)} - word(6) + 1, bplin = word(66);
-    const int64_t padding = int64_t{lines > 0 ? lines : 0} * 4 * (bplin > 0 ? bplin : 0);
-    if (padding > static_cast<int64_t>(largestPadding)) return 0;
-    std::vector<uint8_t> picture(pcx, data + size);
-    picture.resize(picture.size() + static_cast<size_t>(padding), 0);
+    if (size < 6) return 0;
+    const std::vector<uint8_t> picture(data + 6, data + size);  // ASan sees any read past it
 
     releaseCursor();
     startAfterModeSet();
-    if (shapeMouse(picture.data(), signedByte(data[0]), signedByte(data[1])) != shapeLoaded) return 0;
+    const int16_t loaded = shapeMouseMem(picture.data(), static_cast<uint32_t>(picture.size()),
+                                         signedByte(data[0]), signedByte(data[1]));
+    if (loaded != shapeLoaded && loaded != shapeTruncated) return 0;
     showMouse();
     moveMouse(static_cast<int16_t>(signedByte(data[2]) * 5), static_cast<int16_t>(signedByte(data[3]) * 5), 0);
     moveMouse(static_cast<int16_t>(signedByte(data[4]) * 5), static_cast<int16_t>(signedByte(data[5]) * 5), 0);

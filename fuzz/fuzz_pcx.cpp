@@ -1,10 +1,11 @@
 // headerPCX and getPCX on arbitrary bytes: the first 6 choose the window (dx,
 // dy as signed bytes, w, h as little-endian words), the rest is the PCX file,
 // decoded from a stream that is read ahead in blocks (fmemopen), from one
-// that is read a byte at a time (a stream that cannot seek) and, when the
-// streams did not run out (a memory source has no end), from memory too: all
-// must give the same result and buffer, and both streams must be left at the
-// same byte.
+// that is read a byte at a time (a stream that cannot seek), from memory of
+// its length (headerPCXMem, getPCXMem) and, when the streams did not run out
+// (memory without its length has no end), from memory without it too: all
+// must give the same result, header rule and buffer, and both streams must be
+// left at the same byte.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -33,6 +34,7 @@ struct Window {
 };
 
 struct StreamDecode {
+    int16_t rule;  // of the header
     int16_t result;
     std::vector<uint8_t> buf;
     size_t left;  // the bytes still to be read after getPCX
@@ -41,8 +43,8 @@ struct StreamDecode {
 StreamDecode decodeStream(std::FILE* in, size_t bytes, Window win) {
     grlibpcx::PCXheader header{};
     uint8_t colours[48];
-    grlibpcx::headerPCX(in, nullptr, &header, colours);
-    StreamDecode d{0, std::vector<uint8_t>(bytes, 0xA5), 0};
+    StreamDecode d{grlibpcx::checkHeaderPCX(in, nullptr, 0, &header, colours), 0,
+                   std::vector<uint8_t>(bytes, 0xA5), 0};
     d.result = grlibpcx::getPCX(in, nullptr, header, d.buf.data(), win.dx, win.dy, win.w, win.h);
     while (std::getc(in) != EOF) ++d.left;
     std::fclose(in);
@@ -53,14 +55,15 @@ StreamDecode decodeStream(std::FILE* in, size_t bytes, Window win) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace grlibpcx;
-    if (size < 6 + pcxHeaderSize) return 0;
+    if (size <= 6) return 0;  // a file of at least one byte: fmemopen takes no empty one
     const int16_t dx = static_cast<int8_t>(data[0]), dy = static_cast<int8_t>(data[1]);
     const int16_t w = static_cast<int16_t>(data[2] | data[3] << 8), h = static_cast<int16_t>(data[4] | data[5] << 8);
     std::vector<uint8_t> file(data + 6, data + size);  // exactly the file: ASan sees any read past it
     pc::console().echoToHost = false;
     PCXheader hm{};
     uint8_t colours[48];
-    headerPCX(nullptr, file.data(), &hm, colours);
+    const auto length = static_cast<uint32_t>(file.size());
+    const int16_t rule = checkHeaderPCX(nullptr, file.data(), length, &hm, colours);
     const int32_t ww = w == -1 ? int32_t{hm.x2} - hm.x1 + 1 : w, hh = h == -1 ? int32_t{hm.y2} - hm.y1 + 1 : h;
     const int64_t bytes = ww >= 1 && hh >= 1 ? 4 + int64_t{hh} * 4 * ((ww + 7) / 8) : 4;
     if (bytes > (int64_t{1} << 22)) return 0;
@@ -71,11 +74,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Unseekable cookie{&file, 0};
     const cookie_io_functions_t io{readUnseekable, nullptr, nullptr, nullptr};
     const StreamDecode single = decodeStream(fopencookie(&cookie, "rb", io), n, win);
-    if (blocks.result != single.result || blocks.buf != single.buf || blocks.left != single.left)
+    if (blocks.rule != single.rule || blocks.result != single.result || blocks.buf != single.buf ||
+        blocks.left != single.left)
         __builtin_trap();
 
+    std::vector<uint8_t> ofLength(n, 0xA5);
+    if (rule != blocks.rule ||
+        getPCXMem(file.data(), length, hm, ofLength.data(), dx, dy, w, h) != blocks.result ||
+        ofLength != blocks.buf)
+        __builtin_trap();
+
+    // Memory without its length only where the file holds all the decoder takes.
     std::vector<uint8_t> fromMemory(n, 0xA5);
-    if (blocks.result != pcxTruncated &&
+    if (blocks.result != pcxTruncated && length >= pcxHeaderSize &&
         (getPCX(nullptr, file.data(), hm, fromMemory.data(), dx, dy, w, h) != blocks.result ||
          fromMemory != blocks.buf))
         __builtin_trap();
