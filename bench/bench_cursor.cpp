@@ -27,7 +27,7 @@ void cursorOnTheScreen(std::vector<uint8_t>& picture) {
     for (int y = 0; y < 16; ++y)
         for (int x = 16; x < 32; ++x) pixels[y * 32 + x] = 15;
     picture = pcxencoder::encodePicture(pixels, {32, 16});
-    grlibpcx::shapeMouse(picture.data(), 0, 0);
+    grlibpcx::shapeMouseMem(picture.data(), static_cast<uint32_t>(picture.size()), 0, 0);
     grlibpcx::moveMouse(100, 100, 0);
     grlibpcx::showMouse();
 }

@@ -1,6 +1,6 @@
-// A whole 640 x 480 picture onto the emulated screen, from memory: writePCX
-// straight through the span writer, beside getPCX into a picture buffer
-// followed by putimage of that buffer. vs_buffer_and_putimage is the ratio to
+// A whole 640 x 480 picture onto the emulated screen, from memory of its
+// length: writePCXMem straight through the span writer, beside getPCXMem
+// into a picture buffer followed by putimage of that buffer. vs_buffer_and_putimage is the ratio to
 // the pair, timed in the same run just before.
 #include <benchmark/benchmark.h>
 
@@ -23,20 +23,23 @@ using Clock = std::chrono::steady_clock;
 
 std::vector<uint8_t> file;
 
+uint32_t size() { return static_cast<uint32_t>(file.size()); }
+
 double secondsOf(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // getPCX of the whole picture into buf, then putimage of it at (xS, 0).
 void throughBuffer(uint8_t* buf, int16_t xS) {
     uint8_t colours[48];
-    grlibpcx::headerPCX(nullptr, file.data(), &grlibpcx::ph, colours);
-    grlibpcx::getPCX(nullptr, file.data(), grlibpcx::ph, buf, 0, 0, -1, -1);
+    grlibpcx::headerPCXMem(file.data(), size(), &grlibpcx::ph, colours);
+    grlibpcx::getPCXMem(file.data(), size(), grlibpcx::ph, buf, 0, 0, -1, -1);
     bgi::putimage(xS, 0, buf, bgi::COPY_PUT);
 }
 
 void straight(int16_t xS) {
     uint8_t colours[48];
-    grlibpcx::headerPCX(nullptr, file.data(), &grlibpcx::ph, colours);
-    if (grlibpcx::writePCX(nullptr, file.data(), grlibpcx::ph, xS, 0, 0, 0, -1, -1) != grlibpcx::pcxDone)
+    grlibpcx::headerPCXMem(file.data(), size(), &grlibpcx::ph, colours);
+    if (grlibpcx::writePCXMem(file.data(), size(), grlibpcx::ph, xS, 0, 0, 0, -1, -1) !=
+        grlibpcx::pcxDone)
         std::abort();
 }
 
