@@ -2,7 +2,7 @@
 # Peak resident size of headless runs, after a minute and after an hour of
 # emulated time, as the run's statistics report it (VGAPC_STATS): a run holds
 # bounded memory whatever its length, so the two come out alike. By default
-# TIRLO; give other programs to measure them (cursor_paint, raster_bars).
+# TIRLO; give other programs to measure them (guide_cursor_paint, guide_raster_bars).
 #   bench/headless_memory.sh BIN_DIR [PROGRAM...]
 set -u
 bin=$1

@@ -6,12 +6,12 @@
 # animation, and the steps it makes in those seconds are counted too. With
 # MOVE_POINTER=yes xdotool moves the pointer round the window 100 times a
 # second throughout, and the frames of that time are counted (for
-# cursor_paint, every move it draws is one image put).
+# guide_cursor_paint, every move it draws is one image put).
 # Usage: [MOVE_POINTER=yes] window_cpu.sh BIN_DIR [SECONDS] [PROGRAM]
 set -u
 bin=$1
 seconds=${2:-10}
-program=${3:-platform_demo}
+program=${3:-guide_platform_demo}
 demo=$bin/$program
 [ -x "$demo" ] || { echo "missing $demo"; exit 1; }
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 77; }

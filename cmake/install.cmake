@@ -82,12 +82,8 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/dos/ DESTINATION ${GRLIBPCX_INS
         FILES_MATCHING PATTERN "*.h")
 
 # The guide's programs, the pictures they read and the CMakeLists.txt that
-# builds them against this package.
-file(GLOB grlibpcx_guide_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/guide/*.cpp
-     ${PROJECT_SOURCE_DIR}/docs/guide/*.h)
-install(FILES ${grlibpcx_guide_sources} ${PROJECT_SOURCE_DIR}/docs/guide/CMakeLists.txt
-              ${GRLIBPCX_GUIDE_PICTURES}
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/grlibpcx/guide)
+# builds them against this package (examples/CMakeLists.txt says which).
+install(FILES ${GRLIBPCX_GUIDE_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/grlibpcx/guide)
 
 install(EXPORT grlibpcxTargets NAMESPACE grlibpcx:: DESTINATION ${GRLIBPCX_INSTALL_CMAKEDIR})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/grlibpcxConfig.cmake.in

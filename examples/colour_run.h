@@ -1,4 +1,4 @@
-// A horizontal run of one colour drawn with LinePixel, for the examples'
+// A horizontal run of one colour drawn with LinePixel, for the guide's
 // frames and shapes.
 #pragma once
 

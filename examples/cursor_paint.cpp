@@ -16,9 +16,9 @@
 #include <cstdint>
 
 #include "bgi.h"
-#include "cursors.h"
 #include "dos.h"
 #include "grlibpcx.h"
+#include "guide_pictures.h"
 #include "program_entry.h"
 #include "vga_ports.h"
 
@@ -126,16 +126,18 @@ void paintLine(const Dot& dot, int x0, int y0, int x1, int y1) {
     showMouse();
 }
 
+// The cursor pictures beside the program: the 16 x 16 arrow, its hot spot
+// at the tip, and the 15 x 15 cross-hair, its hot spot in the middle.
 struct Cursor {
-    const uint8_t* picture;
+    const char* file;
     int16_t hotX, hotY;
+    guide::Picture picture;
 };
-constexpr Cursor shapes[] = {{cursors::arrow, cursors::arrowHotX, cursors::arrowHotY},
-                             {cursors::cross, cursors::crossHotX, cursors::crossHotY}};
+Cursor shapes[] = {{"arrow.pcx", 0, 0, {}}, {"cross.pcx", 7, 7, {}}};
 
 bool loadShape(int which) {
     const Cursor& c = shapes[which];
-    return shapeMouse(c.picture, c.hotX, c.hotY) == shapeLoaded;
+    return shapeMouseMem(c.picture.bytes, c.picture.size, c.hotX, c.hotY) == shapeLoaded;
 }
 
 int paint(uint8_t* strip, const Dot& dot) {
@@ -150,6 +152,7 @@ int paint(uint8_t* strip, const Dot& dot) {
     mouse(mouseRangeY, 0, 0, height - 1);
     setMouseCursor(width / 2, height / 2);
     showMouse();
+    guide::sayAKeyEnds();
     bool painting = false;     // the left button held below the strip
     int lastX = 0, lastY = 0;  // where the last dot went
     while (!dos::kbhit()) {
@@ -191,6 +194,8 @@ int paint(uint8_t* strip, const Dot& dot) {
 }
 
 int cursorPaint() {
+    for (Cursor& c : shapes)
+        if (!(c.picture = guide::loadPicture(c.file)).bytes) return 1;
     bgi::registerbgidriver(bgi::EGAVGA_driver);
     int16_t driver = bgi::VGA, mode = bgi::VGAHI;
     bgi::initgraph(&driver, &mode, "");
@@ -200,6 +205,7 @@ int cursorPaint() {
     dos::farfree(strip);
     dos::farfree(dot.clear);
     dos::farfree(dot.colour);
+    for (Cursor& c : shapes) dos::farfree(c.picture.bytes);
     bgi::closegraph();
     return result;
 }

@@ -1,77 +1,36 @@
-// The random block dissolve: a landscape shown block by block in random
-// order with floatPic, by day over the black screen in blocks of 32 x 32,
-// by night over it in blocks of 16 x 16, by day again in blocks of 8 x 8,
-// each dissolve as fast as the bus lets putimage draw, a pause of a second
-// and a half after each. A key ends it at the next pause, or after the last.
-#include <cstdint>
-
+// The random block dissolve: the landscape by night (night.pcx) decoded into
+// a buffer, then dissolved onto the black screen in blocks of 16 x 16
+// pixels, each drawn once in an order drawn from rand seeded with the time.
 #include "bgi.h"
 #include "dos.h"
 #include "grlibpcx.h"
-#include "pictures.h"
+#include "guide_pictures.h"
 #include "program_entry.h"
 
-namespace {
-
-using namespace grlibpcx;
-
-constexpr unsigned pauseMilliseconds = 1500;
-constexpr unsigned pollMilliseconds = 20;
-
-// The picture file decoded into a new picture buffer of the screen's size;
-// null when there is no memory for it (memoPic has said so).
-uint8_t* decoded(const uint8_t* file) {
-    uint8_t colours[48];
-    if (headerPCX(nullptr, file, &ph, colours) != 0) return nullptr;
-    uint8_t* buf = memoPic(pictures::width, pictures::height);
-    if (buf && getPCX(nullptr, file, ph, buf, 0, 0, -1, -1) != pcxDone) {
-        dos::farfree(buf);
-        return nullptr;
-    }
-    return buf;
-}
-
-// Waits up to `milliseconds`; true when a key was pressed meanwhile.
-bool keyWithin(unsigned milliseconds) {
-    for (unsigned waited = 0; waited < milliseconds; waited += pollMilliseconds) {
-        if (dos::kbhit()) return true;
-        dos::delay(pollMilliseconds);
-    }
-    return dos::kbhit() != 0;
-}
-
-int dissolve() {
+int program() {
+    const guide::Picture picture = guide::loadPicture("night.pcx");
+    if (!picture.bytes) return 1;
     bgi::registerbgidriver(bgi::EGAVGA_driver);
     int16_t driver = bgi::VGA, mode = bgi::VGAHI;
-    bgi::initgraph(&driver, &mode, "");  // the default colours: the pictures' own
-    uint8_t* day = decoded(pictures::day);
-    uint8_t* night = decoded(pictures::night);
-    int result = day && night ? 0 : 1;
+    bgi::initgraph(&driver, &mode, "");
 
-    struct Step {
-        const uint8_t* picture;
-        int16_t block;
-    };
-    const Step steps[] = {{day, 32}, {night, 16}, {day, 8}};
-    bool ended = result != 0;
-    for (const Step& step : steps) {
-        if (ended) break;
-        const int16_t done = floatPic(step.picture, 0, 0, step.block, step.block);
-        dos::printf("floatPic in blocks of %d x %d: %d\n", step.block, step.block, done);
-        ended = keyWithin(pauseMilliseconds);
-    }
-    if (!ended) dos::getch();
-    while (dos::kbhit()) dos::getch();
-    dos::farfree(day);
+    uint8_t colours[48];
+    grlibpcx::PCXheader header;
+    grlibpcx::headerPCXMem(picture.bytes, picture.size, &header, colours);
+    uint8_t* night = grlibpcx::memoPic(header.x2 - header.x1 + 1, header.y2 - header.y1 + 1);
+    if (!night) return 1;
+    grlibpcx::getPCXMem(picture.bytes, picture.size, header, night, 0, 0, -1, -1);
+    grlibpcx::floatPic(night, 0, 0, 16, 16);  // 40 x 30 blocks
+
+    guide::waitForKey();
     dos::farfree(night);
+    dos::farfree(picture.bytes);
     bgi::closegraph();
-    return result;
+    return 0;
 }
 
-}  // namespace
-
 int main(int argc, char* argv[]) {
-    return pc::run(dissolve, argc, argv,
-                   "The random block dissolve (floatPic) of a landscape by day and by night, in\n"
-                   "blocks of three sizes. A key ends it.");
+    return pc::run(program, argc, argv,
+                   "The guide's dissolve: the night dissolved onto the screen in blocks of 16 x\n"
+                   "16. A key ends it.");
 }

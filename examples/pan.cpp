@@ -16,9 +16,8 @@
 #include "colour_run.h"
 #include "dos.h"
 #include "grlibpcx.h"
-#include "pictures.h"
+#include "guide_pictures.h"
 #include "program_entry.h"
-#include "tirlo.h"
 
 namespace {
 
@@ -30,6 +29,8 @@ constexpr int16_t lastX = virtualWidth - 640, lastY = virtualHeight - 480;
 constexpr int16_t pictureX = 192, pictureY = 16;  // the landscape, in the middle
 constexpr int16_t tile = 64;
 constexpr int16_t fineStep = 1, coarseStep = 16;
+// TIRLO's sprite sheet (tir.pcx): frames of 66 x 61 pixels, 6 to a row.
+constexpr int16_t frameWidth = 66, frameHeight = 61, frameColumns = 6;
 
 // Keys as getch reads them: the ASCII ones, and the scan codes that follow a 0.
 constexpr int keyTab = 9, keyEsc = 27;
@@ -104,26 +105,26 @@ void drawFrame(int16_t x, int16_t y, int16_t w, int16_t h, int16_t thick, uint8_
     }
 }
 
-void drawVirtualScreen() {
+void drawVirtualScreen(const guide::Picture& day, const guide::Picture& sheet) {
     PlaneRows line;
     for (int16_t y = 0; y < virtualHeight; ++y) drawGridLine(line, y);
     uint8_t colours[48];
-    headerPCX(nullptr, pictures::day, &ph, colours);
-    writePCX(nullptr, pictures::day, ph, pictureX, pictureY, 0, 0, -1, -1);
-    drawFrame(pictureX, pictureY, pictures::width, pictures::height, 3, white);
+    headerPCXMem(day.bytes, day.size, &ph, colours);
+    writePCXMem(day.bytes, day.size, ph, pictureX, pictureY, 0, 0, -1, -1);
+    drawFrame(pictureX, pictureY, static_cast<int16_t>(ph.x2 - ph.x1 + 1),
+              static_cast<int16_t>(ph.y2 - ph.y1 + 1), 3, white);
     // Frames 0, 4, 9 and 13 of the top in the four corners of the virtual screen.
-    headerPCX(nullptr, tirlo::tir, &ph, colours);
+    headerPCXMem(sheet.bytes, sheet.size, &ph, colours);
     const int16_t frames[] = {0, 4, 9, 13};
-    const int16_t left = 40, right = virtualWidth - 40 - tirlo::frameWidth;
-    const int16_t top = 40, bottom = virtualHeight - 40 - tirlo::frameHeight;
+    const int16_t left = 40, right = virtualWidth - 40 - frameWidth;
+    const int16_t top = 40, bottom = virtualHeight - 40 - frameHeight;
     const int16_t at[4][2] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
     for (int i = 0; i < 4; ++i) {
-        const auto column =
-            static_cast<int16_t>(frames[i] % tirlo::frameColumns * tirlo::frameWidth);
-        const auto row = static_cast<int16_t>(frames[i] / tirlo::frameColumns * tirlo::frameHeight);
-        writePCX(nullptr, tirlo::tir, ph, at[i][0], at[i][1], column, row, tirlo::frameWidth,
-                 tirlo::frameHeight);
-        drawFrame(at[i][0], at[i][1], tirlo::frameWidth, tirlo::frameHeight, 1, yellow);
+        const auto column = static_cast<int16_t>(frames[i] % frameColumns * frameWidth);
+        const auto row = static_cast<int16_t>(frames[i] / frameColumns * frameHeight);
+        writePCXMem(sheet.bytes, sheet.size, ph, at[i][0], at[i][1], column, row, frameWidth,
+                    frameHeight);
+        drawFrame(at[i][0], at[i][1], frameWidth, frameHeight, 1, yellow);
     }
     drawDisc(96, 256, 40, lightRed);
     drawDisc(virtualWidth - 96, 256, 40, lightGreen);
@@ -147,11 +148,17 @@ void panTo(View& view, int16_t x, int16_t y) {
 }
 
 int pan() {
+    const guide::Picture day = guide::loadPicture("day.pcx");
+    const guide::Picture sheet = guide::loadPicture("tir.pcx");
+    if (!day.bytes || !sheet.bytes) return 1;
     bgi::registerbgidriver(bgi::EGAVGA_driver);
     int16_t driver = bgi::VGA, mode = bgi::VGAHI;
     bgi::initgraph(&driver, &mode, "");
     screenChange(virtualWidth, virtualHeight);
-    drawVirtualScreen();
+    drawVirtualScreen(day, sheet);
+    dos::farfree(day.bytes);
+    dos::farfree(sheet.bytes);
+    dos::printf("Press Esc to end the program.\n");
 
     View view;
     int16_t step = fineStep;

@@ -9,13 +9,15 @@
 #include "colour_run.h"
 #include "dos.h"
 #include "grlibpcx.h"
+#include "guide_pictures.h"
 #include "program_entry.h"
-#include "tirlo.h"  // the sheet TIRLO carries: a whole PCX file in memory
 
 namespace {
 
 using namespace grlibpcx;
 using examples::colourRun;
+
+guide::Picture sheet;  // TIRLO's sprite sheet (tir.pcx), a whole PCX file in memory
 
 constexpr uint8_t frameColour = 14;  // yellow in the default palette
 
@@ -34,23 +36,25 @@ void frame(int16_t x, int16_t y, int16_t w, int16_t h) {
 // asked to go. A picture in memory can be drawn any number of times with the
 // one header; from a stream, headerPCX must come again before each writePCX.
 int16_t window(int16_t xS, int16_t yS, int16_t dx, int16_t dy, int16_t dw, int16_t dh) {
-    const int16_t result = writePCX(nullptr, tirlo::tir, ph, xS, yS, dx, dy, dw, dh);
+    const int16_t result = writePCXMem(sheet.bytes, sheet.size, ph, xS, yS, dx, dy, dw, dh);
     frame(xS, yS, dw, dh);
     dos::printf("window (%d, %d) %d x %d at (%d, %d): %d\n", dx, dy, dw, dh, xS, yS, result);
     return result;
 }
 
 int pcxWindows() {
+    sheet = guide::loadPicture("tir.pcx");
+    if (!sheet.bytes) return 1;
     bgi::registerbgidriver(bgi::EGAVGA_driver);
     int16_t driver = bgi::VGA, mode = bgi::VGAHI;
     bgi::initgraph(&driver, &mode, "");
     uint8_t colours[48];
-    headerPCX(nullptr, tirlo::tir, &ph, colours);  // the sheet has no palette: the default colours stay
+    headerPCXMem(sheet.bytes, sheet.size, &ph, colours);  // no palette: the default colours stay
     const int16_t width = static_cast<int16_t>(ph.x2 - ph.x1 + 1);
     const int16_t height = static_cast<int16_t>(ph.y2 - ph.y1 + 1);
 
     // The whole sheet: -1 stands for the full width and height.
-    writePCX(nullptr, tirlo::tir, ph, 8, 8, 0, 0, -1, -1);
+    writePCXMem(sheet.bytes, sheet.size, ph, 8, 8, 0, 0, -1, -1);
     frame(8, 8, width, height);
 
     // Frame k of the sheet at a screen column whose bit position (x mod 8) is
@@ -69,8 +73,10 @@ int pcxWindows() {
     window(350, 320, 132, -20, 66, 61);                                   // 41 lines from line 0
     window(450, 320, static_cast<int16_t>(width + 10), 0, 66, 61);       // nothing left: refused with 2
 
+    guide::sayAKeyEnds();
     while (!dos::kbhit()) dos::delay(20);
     while (dos::kbhit()) dos::getch();
+    dos::farfree(sheet.bytes);
     bgi::closegraph();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "dos.h"
+#include "guide_pictures.h"
 #include "program_entry.h"
 #include "vga_ports.h"
 
@@ -47,6 +48,7 @@ void setVideoMode(uint16_t mode) {
 int testCard() {
     setVideoMode(0x12);  // 640 x 480, 16 colours
     drawTestCard();
+    guide::sayAKeyEnds();
     while (!dos::kbhit()) dos::delay(20);
     while (dos::kbhit()) dos::getch();
     setVideoMode(0x03);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "dos.h"
+#include "guide_pictures.h"
 #include "program_entry.h"
 #include "vga_ports.h"
 
@@ -49,6 +50,7 @@ void setBackground(int y, int phase) {
 int rasterBars() {
     setVideoMode(0x12);
     drawGrid();
+    guide::sayAKeyEnds();
     const uint16_t status = inputStatus1Port();
     for (int phase = 0; !dos::kbhit(); ++phase) {
         waitRetraceStart(status);

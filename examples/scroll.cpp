@@ -10,9 +10,8 @@
 #include "bgi.h"
 #include "dos.h"
 #include "grlibpcx.h"
-#include "pictures.h"
+#include "guide_pictures.h"
 #include "program_entry.h"
-#include "tirlo.h"
 #include "vga_ports.h"
 
 namespace {
@@ -27,12 +26,13 @@ constexpr int16_t windowX = 160, windowY = 160, windowW = 320, windowH = 144;
 // The strip: the first row of the sheet (frames 0-5) over the screen's width
 // at line 400, the sheet's columns repeating every 400 pixels, the 4 past
 // its 396 in the background colour.
-constexpr int16_t stripY = 400, stripH = tirlo::frameHeight;
-constexpr int16_t sheetPeriod = 400, sheetWidth = tirlo::frameColumns * tirlo::frameWidth;
+constexpr int16_t stripY = 400, stripH = 61;  // the height of the sheet's frames
+constexpr int16_t sheetPeriod = 400, sheetWidth = 396;
 constexpr int16_t column = 8;  // shiftWin moves whole bytes
 
 constexpr uint8_t background = 1, frameColour = 15;  // blue, white
 
+guide::Picture day, sheet;  // day.pcx and TIRLO's sprite sheet tir.pcx
 PCXheader dayHeader, sheetHeader;
 
 // The rectangle w x h at (x, y), x and w whole bytes, in colour c through
@@ -50,8 +50,9 @@ void fill(int16_t x, int16_t y, int16_t w, int16_t h, uint8_t c) {
 
 // Landscape line `line` (mod its height) as window line `row`.
 void windowLine(int16_t row, int line) {
-    writePCX(nullptr, pictures::day, dayHeader, windowX, static_cast<int16_t>(windowY + row),
-             windowX, static_cast<int16_t>(line % pictures::height), windowW, 1);
+    const int height = dayHeader.y2 - dayHeader.y1 + 1;
+    writePCXMem(day.bytes, day.size, dayHeader, windowX, static_cast<int16_t>(windowY + row),
+                windowX, static_cast<int16_t>(line % height), windowW, 1);
 }
 
 // The sheet's columns from `first` (a multiple of 8, mod the period) at
@@ -63,17 +64,21 @@ void stripColumns(int16_t x, int first, int16_t w) {
         fill(static_cast<int16_t>(x + inSheet / 8 * 8), stripY,
              static_cast<int16_t>(w - inSheet / 8 * 8), stripH, background);
     if (inSheet > 0)
-        writePCX(nullptr, tirlo::tir, sheetHeader, x, stripY, static_cast<int16_t>(first), 0,
-                 inSheet < w ? inSheet : w, stripH);
+        writePCXMem(sheet.bytes, sheet.size, sheetHeader, x, stripY, static_cast<int16_t>(first),
+                    0, inSheet < w ? inSheet : w, stripH);
 }
 
 int scroll() {
+    day = guide::loadPicture("day.pcx");
+    sheet = guide::loadPicture("tir.pcx");
+    if (!day.bytes || !sheet.bytes) return 1;
     bgi::registerbgidriver(bgi::EGAVGA_driver);
     int16_t driver = bgi::VGA, mode = bgi::VGAHI;
     bgi::initgraph(&driver, &mode, "");
     uint8_t colours[48];
-    headerPCX(nullptr, pictures::day, &dayHeader, colours);
-    headerPCX(nullptr, tirlo::tir, &sheetHeader, colours);
+    headerPCXMem(day.bytes, day.size, &dayHeader, colours);
+    headerPCXMem(sheet.bytes, sheet.size, &sheetHeader, colours);
+    guide::sayAKeyEnds();
 
     fill(0, 0, 640, 480, background);
     fill(windowX - 8, windowY - 4, windowW + 16, windowH + 8, frameColour);
@@ -97,6 +102,8 @@ int scroll() {
         }
     }
     while (dos::kbhit()) dos::getch();
+    dos::farfree(day.bytes);
+    dos::farfree(sheet.bytes);
     bgi::closegraph();
     return 0;
 }

@@ -29,14 +29,14 @@ still() {
 
 frame=VGAPC_SCANOUT=frame
 still tirlo 3000 40 "$frame"
-still platform_demo 1000 last "$frame"
-still raster_bars 1000 30
-still pcx_windows 1500 last "$frame"
-still cursor_paint 3000 last "$frame" \
+still guide_platform_demo 1000 last "$frame"
+still guide_raster_bars 1000 30
+still guide_pcx_windows 1500 last "$frame"
+still guide_cursor_paint 3000 last "$frame" \
     VGAPC_MOUSE=300:320:240,800:200:300,900:200:300:left,1500:420:330:left,1600:420:330,2000:300:200
-still dissolve 4000 last "$frame"
-still pan 3000 last "$frame"
-still scroll 3000 last "$frame"
+still guide_dissolves 4000 last "$frame"
+still guide_pan 3000 last "$frame"
+still guide_scroll 3000 last "$frame"
 still guide_buffers 1500 last "$frame"
 still guide_pcx 1500 last "$frame"
 still guide_archive 2000 last "$frame"

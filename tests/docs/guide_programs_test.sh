@@ -2,7 +2,7 @@
 # The guide's programs as a new user runs them: in a folder holding files of
 # the names they use, every file stays as it was and no file is added (the
 # archive program gathers its archive in a new folder of its own, which it
-# names); each says on the console that a key ends it; and the scrolling
+# names); each says on the console which key ends it; and the scrolling
 # program, going back from lines of 1,024 pixels to 640, shows black rather
 # than display memory in the wrong layout until the day is drawn again.
 #   bash guide_programs_test.sh BIN_DIR DATA_DIR
@@ -24,8 +24,8 @@ for program in "$bin"/guide_*; do
     [ $status = 0 ] || fail "$name: status $status: $(cat "$work/err")"
     (cd "$work/mine" && md5sum ./*) | cmp -s - "$work/mine.md5" ||
         fail "$name changed, added or removed files in the folder it ran in: $(ls "$work/mine")"
-    grep -q "Press a key to end the program" "$work/out" ||
-        fail "$name does not say that it waits for a key: $(cat "$work/out")"
+    grep -qE "Press (a key|Esc) to end the program" "$work/out" ||
+        fail "$name does not say which key ends it: $(cat "$work/out")"
 done
 
 # The archive program named its folder, which holds the archive of two pictures.

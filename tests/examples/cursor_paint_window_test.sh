@@ -8,7 +8,7 @@
 # Usage: cursor_paint_window_test.sh BIN_DIR DATA_DIR
 set -u
 bin=$1
-program=$bin/cursor_paint
+program=$bin/guide_cursor_paint
 arrow=$(dirname "$0")/../../examples/cursors/arrow.pcx
 python=/usr/bin/python3
 
@@ -19,7 +19,7 @@ pcxtoppm "$arrow" >"$work/arrow.ppm" || fail "pcxtoppm cannot read $arrow"
 
 VGAPC_FRONTEND=window VGAPC_SCALE=1 "$program" >"$work/console.txt" &
 program_pid=$!
-window=$(timeout 20 xdotool search --sync --name '^CURSOR_PAINT$' | head -n 1)
+window=$(timeout 20 xdotool search --sync --name '^GUIDE_CURSOR_PAINT$' | head -n 1)
 [ -n "$window" ] || fail "no window appeared"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 

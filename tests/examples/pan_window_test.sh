@@ -1,5 +1,5 @@
 #!/bin/bash
-# The pan example in a real SDL window under Xvfb, driven with xdotool: once
+# The guide's pan in a real SDL window under Xvfb, driven with xdotool: once
 # the virtual screen is drawn, eight presses of the right arrow and three of
 # the down arrow move the picture 8 pixels left and 3 up to the pixel, End
 # shows the far corner of the 1024 x 512 screen, Home the first view again,
@@ -7,7 +7,7 @@
 # Usage: pan_window_test.sh BIN_DIR DATA_DIR
 set -u
 bin=$1
-program=$bin/pan
+program=$bin/guide_pan
 python=/usr/bin/python3
 
 source "$(dirname "$0")/../support/xvfb.sh"
@@ -16,7 +16,7 @@ start_xvfb "$work" || fail "Xvfb did not start"
 
 VGAPC_FRONTEND=window VGAPC_SCALE=1 "$program" >"$work/console.txt" &
 program_pid=$!
-window=$(timeout 20 xdotool search --sync --name '^PAN$' | head -n 1)
+window=$(timeout 20 xdotool search --sync --name '^GUIDE_PAN$' | head -n 1)
 [ -n "$window" ] || fail "no window appeared"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool windowfocus --sync "$window"

@@ -4,7 +4,7 @@
 # status 2 and one line on stderr.
 # Usage: machine_settings_test.sh BIN_DIR DATA_DIR
 set -u
-demo=$1/platform_demo
+demo=$1/guide_platform_demo
 [ -x "$demo" ] || { echo "missing $demo"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

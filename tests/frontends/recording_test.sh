@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Recordings as a user makes them, checked with Pillow: every GIF frame of
-# raster_bars (colours rewritten line by line) is the picture of a PNG frame
+# guide_raster_bars (colours rewritten line by line) is the picture of a PNG frame
 # of the same run; a recording cut short by a full disk or a second signal
 # leaves the earlier file as it was and nothing half-written; two runs
 # recording to one GIF leave one complete GIF; frame names sort in frame order.
 #   bash recording_test.sh BIN_DIR DATA_DIR
 set -u
 bin=$1
-bars=$bin/raster_bars
+bars=$bin/guide_raster_bars
 tirlo=$bin/tirlo
 python=/usr/bin/python3  # Debian's, with Pillow (python3-pil)
 support=$(dirname "$0")/../support
@@ -26,12 +26,12 @@ leaves_only() {
     [ "$got" = "$wanted" ] || fail "$1: the folder holds $(echo $got), not $(echo $wanted)"
 }
 
-# ---- raster_bars, the command of examples/README.md: GIF frames are PNG frames
+# ---- guide_raster_bars, the command of docs/guide.md: GIF frames are PNG frames
 env VGAPC_SECONDS=1 VGAPC_RECORD="$work/bars/" "$bars" >/dev/null 2>&1 </dev/null ||
-    fail "raster_bars to PNGs: status $?"
+    fail "guide_raster_bars to PNGs: status $?"
 env VGAPC_SECONDS=1 VGAPC_RECORD="$work/bars.gif" "$bars" >/dev/null 2>"$work/err" </dev/null ||
-    fail "raster_bars to a GIF: status $?"
-[ -s "$work/err" ] && fail "raster_bars to a GIF: $(cat "$work/err")"
+    fail "guide_raster_bars to a GIF: status $?"
+[ -s "$work/err" ] && fail "guide_raster_bars to a GIF: $(cat "$work/err")"
 [ -e "$work/bars/frame_0000000.png" ] || fail "no frame_0000000.png: $(ls "$work/bars" | head -n 3)"
 "$python" - "$work/bars.gif" "$work/bars" <<'PY' || fail "the GIF frames are not the PNG frames"
 import glob, sys

@@ -8,7 +8,7 @@
 # full screen too. None of these keys reaches the program, which a key ends.
 # Usage: window_keys_test.sh BIN_DIR DATA_DIR
 set -u
-demo=$(cd "$1" && pwd)/platform_demo  # run from another folder
+demo=$(cd "$1" && pwd)/guide_platform_demo  # run from another folder
 
 source "$(dirname "$0")/../support/xvfb.sh"
 need "$demo" xdotool xwd convert cmp
@@ -31,11 +31,11 @@ convert "$card" -depth 8 "rgb:$work/card.rgb" || fail "cannot read $card"
 convert -size 1280x1024 xc:black \( "$card" -filter point -resize 200% \) -geometry +0+32 \
     -composite -depth 8 "rgb:$work/full.rgb" || fail "cannot make the full-screen picture"
 
-mkdir "$work/shots" && echo "an earlier shot" >"$work/shots/PLATFORM_DEMO-0001.png"
+mkdir "$work/shots" && echo "an earlier shot" >"$work/shots/GUIDE_PLATFORM_DEMO-0001.png"
 (cd "$work/shots" && exec env VGAPC_FRONTEND=window VGAPC_SCALE=1 "$demo" >"$work/out" 2>"$work/err") &
 program_pid=$!
-window=$(timeout 20 xdotool search --sync --name '^PLATFORM_DEMO$' | head -n 1)
-[ -n "$window" ] || fail "no window titled PLATFORM_DEMO appeared: $(cat "$work/err")"
+window=$(timeout 20 xdotool search --sync --name '^GUIDE_PLATFORM_DEMO$' | head -n 1)
+[ -n "$window" ] || fail "no window titled GUIDE_PLATFORM_DEMO appeared: $(cat "$work/err")"
 
 # capture W H: the window's client area, once it is W x H, in $work/got.rgb.
 capture() {
@@ -60,12 +60,12 @@ press() {
     kill -0 $program_pid 2>/dev/null || fail "$1 reached the program: it ended"
 }
 
-# shot N KEY: KEY saves the screen as PLATFORM_DEMO-000N.png, the card, and says where.
+# shot N KEY: KEY saves the screen as GUIDE_PLATFORM_DEMO-000N.png, the card, and says where.
 shot() {
-    local file=$work/shots/PLATFORM_DEMO-000$1.png
+    local file=$work/shots/GUIDE_PLATFORM_DEMO-000$1.png
     press "$2"
     for _ in $(seq 50); do [ -s "$file" ] && grep -qF "$file" "$work/err" && break; sleep 0.1; done
-    grep -qxF "platform_demo: screenshot saved in $file" "$work/err" ||
+    grep -qxF "guide_platform_demo: screenshot saved in $file" "$work/err" ||
         fail "$2: no line on stderr for $file: $(cat "$work/err")"
     convert "$file" -depth 8 "rgb:$work/shot.rgb" && cmp -s "$work/shot.rgb" "$work/card.rgb" ||
         fail "$2: $file is not the emulated screen (kept in $(keep_for_inspection "$file"))"
@@ -78,7 +78,7 @@ shot 2 ctrl+F5
 press alt+Return
 shows 640 480 "$work/card.rgb"
 shot 3 Print
-[ "$(cat "$work/shots/PLATFORM_DEMO-0001.png")" = "an earlier shot" ] || fail "an earlier shot was overwritten"
+[ "$(cat "$work/shots/GUIDE_PLATFORM_DEMO-0001.png")" = "an earlier shot" ] || fail "an earlier shot was overwritten"
 
 # 1000 x 700: the picture 933 x 700 from x = 33, nearest pixels of the card
 # between black bars: its yellow edge (FFFF55) on both sides, at the top and

@@ -6,7 +6,7 @@
 # Usage: window_test.sh BIN_DIR DATA_DIR
 set -u
 bin=$1
-demo=$bin/platform_demo
+demo=$bin/guide_platform_demo
 
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 77; }
 for tool in xdotool xwd convert cmp; do
@@ -29,7 +29,7 @@ convert "$reference" -depth 8 "rgb:$work/reference.rgb" || fail "cannot read $re
 
 VGAPC_FRONTEND=window VGAPC_SCALE=1 "$demo" >/dev/null &
 program_pid=$!
-window=$(timeout 20 xdotool search --sync --name '^PLATFORM_DEMO$' | head -n 1)
+window=$(timeout 20 xdotool search --sync --name '^GUIDE_PLATFORM_DEMO$' | head -n 1)
 [ -n "$window" ] || fail "no window appeared"
 
 # The client area, as the X server holds it; the first frame may take a moment.

@@ -1,5 +1,5 @@
-// The guide's programs that read pictures from files beside them, in their
-// pages: the page puts the files in the program's file system, so that on
+// The guide's programs that read pictures from files beside them and hold
+// their picture still before the key, in their pages: the page puts the files in the program's file system, so that on
 // the virtual clock the canvas shows, frame for frame, what the headless
 // run of the host's program shows, up to the last picture before the key,
 // and the console says what the host's program prints.
@@ -18,6 +18,9 @@ const programs = [
     ['guide_scrolling', {}],
     ['guide_dissolve', {}],
     ['guide_cursor', { VGAPC_MOUSE: '300:320:240,1000:180:150,1600:470:330' }],
+    ['guide_pcx_windows', {}],
+    ['guide_dissolves', {}],
+    ['guide_pan', { VGAPC_KEYS: '6000:esc' }],  // Esc alone ends it
 ];
 
 // The archive program names the new folder it works in, which differs.

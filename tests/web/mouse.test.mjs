@@ -1,4 +1,4 @@
-// The mouse on cursor_paint's page. With the pointer's path given as
+// The mouse on guide_cursor_paint's page. With the pointer's path given as
 // VGAPC_MOUSE, on the virtual clock, the canvas is frame for frame what a
 // headless run with the same path presents. The page's own mouse, moved and
 // clicked over the canvas shown at 2x, reaches the mouse driver at the
@@ -19,10 +19,10 @@ const path = '300:320:240,800:200:300,900:200:300:left,1500:420:330:left,1600:42
 
 test('with a path, the canvas is the headless frame of the same moment', async t => {
     const base = await serve(t);
-    const headless = headlessRun(t, 'cursor_paint', { VGAPC_MOUSE: path, VGAPC_SECONDS: '3' });
+    const headless = headlessRun(t, 'guide_cursor_paint', { VGAPC_MOUSE: path, VGAPC_SECONDS: '3' });
     assert.equal(headless.status, 0, headless.stderr);
     const page = await openPage(await browser(t), base,
-                                `site/cursor_paint.html?VGAPC_PACE=virtual&VGAPC_MOUSE=${path}`,
+                                `site/guide_cursor_paint.html?VGAPC_PACE=virtual&VGAPC_MOUSE=${path}`,
                                 { clock: true });
     await runUntil(page, state => state.frames > 0, { stepMs: 10 });
     let last = 0;
@@ -47,13 +47,13 @@ test('the page\'s mouse draws what the same path draws', async t => {
                   '1900:420:300,2200:20:10,2201:20:10,2500:20:10:left,2800:20:10,3100:300:200,' +
                   '3101:300:200,3400:300:200:right,3700:300:200,4000:400:100';
     const scripted = await openPage(
-        chromiumBrowser, base, `site/cursor_paint.html?VGAPC_PACE=virtual&VGAPC_MOUSE=${jumps}`,
+        chromiumBrowser, base, `site/guide_cursor_paint.html?VGAPC_PACE=virtual&VGAPC_MOUSE=${jumps}`,
         { viewport, clock: true });
     await runUntil(scripted, state => state.frames > 0);
     await scripted.clock.runFor(4500);
     const wanted = await canvasFrame(scripted);
 
-    const page = await openPage(chromiumBrowser, base, 'site/cursor_paint.html?VGAPC_PACE=virtual',
+    const page = await openPage(chromiumBrowser, base, 'site/guide_cursor_paint.html?VGAPC_PACE=virtual',
                                 { viewport, clock: true });
     await runUntil(page, state => state.frames > 0);
     await page.clock.runFor(1000);

@@ -16,12 +16,12 @@ import { browser, ended, headlessRun, openPage, serve } from './support.mjs';
 const refused = [
     ['tirlo', { VGAPC_BUS: 'pci' }, null],
     ['tirlo', { VGAPC_KEYS: '1500: space' }, null],
-    ['cursor_paint', { VGAPC_PACE: 'fast' }, null],
+    ['guide_cursor_paint', { VGAPC_PACE: 'fast' }, null],
     ['guide_pcx', { VGAPC_SECOND: '3' }, null],
-    ['raster_bars', { VGAPC_RECORD: 'bars.gif' },
-     'raster_bars: VGAPC_RECORD: the web page front end has no use for it; unset it\n'],
-    ['platform_demo', { VGAPC_FRONTEND: 'headless' },
-     'platform_demo: VGAPC_FRONTEND: the web page front end has no use for it; unset it\n'],
+    ['guide_raster_bars', { VGAPC_RECORD: 'bars.gif' },
+     'guide_raster_bars: VGAPC_RECORD: the web page front end has no use for it; unset it\n'],
+    ['guide_platform_demo', { VGAPC_FRONTEND: 'headless' },
+     'guide_platform_demo: VGAPC_FRONTEND: the web page front end has no use for it; unset it\n'],
 ];
 
 test('a refused setting shows its one line, and nothing runs', async t => {

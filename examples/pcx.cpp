@@ -12,8 +12,8 @@
 
 int program() {
     std::FILE* dayFile = guide::openPicture("day.pcx");
-    uint8_t* night = guide::loadPicture("night.pcx");
-    if (!dayFile || !night) return 1;
+    const guide::Picture night = guide::loadPicture("night.pcx");
+    if (!dayFile || !night.bytes) return 1;
     bgi::registerbgidriver(bgi::EGAVGA_driver);
     int16_t driver = bgi::VGA, mode = bgi::VGAHI;
     bgi::initgraph(&driver, &mode, "");
@@ -33,16 +33,16 @@ int program() {
     // windows of the night, each drawn where it lies in the picture, and one
     // drawn elsewhere: (screen x, y), (picture x, y), width, height.
     grlibpcx::PCXheader nightHeader;
-    grlibpcx::headerPCX(nullptr, night, &nightHeader, colours);
+    grlibpcx::headerPCXMem(night.bytes, night.size, &nightHeader, colours);
     const int16_t windows[][6] = {
         {37, 40, 37, 40, 150, 100}, {245, 150, 245, 150, 163, 170}, {441, 60, 441, 60, 170, 110},
         {421, 300, 0, 0, 203, 150}};
     for (const auto& w : windows)
-        grlibpcx::writePCX(nullptr, night, nightHeader, w[0], w[1], w[2], w[3], w[4], w[5]);
+        grlibpcx::writePCXMem(night.bytes, night.size, nightHeader, w[0], w[1], w[2], w[3], w[4], w[5]);
 
     guide::waitForKey();
     dos::farfree(day);
-    dos::farfree(night);
+    dos::farfree(night.bytes);
     bgi::closegraph();
     return 0;
 }

@@ -9,9 +9,9 @@
 #include "program_entry.h"
 
 int program() {
-    uint8_t* day = guide::loadPicture("day.pcx");
-    uint8_t* night = guide::loadPicture("night.pcx");
-    if (!day || !night) return 1;
+    const guide::Picture day = guide::loadPicture("day.pcx");
+    const guide::Picture night = guide::loadPicture("night.pcx");
+    if (!day.bytes || !night.bytes) return 1;
     bgi::registerbgidriver(bgi::EGAVGA_driver);
     int16_t driver = bgi::VGA, mode = bgi::VGAHI;
     bgi::initgraph(&driver, &mode, "");
@@ -21,10 +21,10 @@ int program() {
     grlibpcx::screenChange(1024, 480);
     uint8_t colours[48];
     grlibpcx::PCXheader dayHeader, nightHeader;
-    grlibpcx::headerPCX(nullptr, day, &dayHeader, colours);
-    grlibpcx::headerPCX(nullptr, night, &nightHeader, colours);
-    grlibpcx::writePCX(nullptr, day, dayHeader, 0, 0, 0, 0, -1, -1);
-    grlibpcx::writePCX(nullptr, night, nightHeader, 640, 0, 256, 0, 384, -1);
+    grlibpcx::headerPCXMem(day.bytes, day.size, &dayHeader, colours);
+    grlibpcx::headerPCXMem(night.bytes, night.size, &nightHeader, colours);
+    grlibpcx::writePCXMem(day.bytes, day.size, dayHeader, 0, 0, 0, 0, -1, -1);
+    grlibpcx::writePCXMem(night.bytes, night.size, nightHeader, 640, 0, 256, 0, 384, -1);
     for (int16_t x = 0; x <= 384; x += 16) grlibpcx::screenBegin(x, 0);  // a frame or two a step
 
     // Back to 640 x 480. Until the day is drawn again, display memory still
@@ -35,15 +35,15 @@ int program() {
     grlibpcx::screenOff(1);
     grlibpcx::screenChange(640, 480);
     grlibpcx::screenBegin(0, 0);
-    grlibpcx::writePCX(nullptr, day, dayHeader, 0, 0, 0, 0, -1, -1);
+    grlibpcx::writePCXMem(day.bytes, day.size, dayHeader, 0, 0, 0, 0, -1, -1);
     grlibpcx::setColor256(dac, 0, 64);
     for (int step = 0; step < 24; ++step) {
         grlibpcx::shiftWin(168, 120, 304, 240, -8, 0);  // moved left by one byte of eight pixels
         dos::delay(40);
     }
     guide::waitForKey();
-    dos::farfree(day);
-    dos::farfree(night);
+    dos::farfree(day.bytes);
+    dos::farfree(night.bytes);
     bgi::closegraph();
     return 0;
 }

@@ -1,5 +1,5 @@
-// The software mouse cursor: the arrow of the examples (arrow.pcx, read into
-// memory as shapeMouse takes it) shown over the landscape (day.pcx), and
+// The software mouse cursor: the guide's arrow (arrow.pcx, read into
+// memory as shapeMouseMem takes it) shown over the landscape (day.pcx), and
 // moved to every position the mouse driver reports (interrupt 0x33, service
 // 3), once a frame, until a key.
 #include "bgi.h"
@@ -30,20 +30,20 @@ void waitForRetrace() {
 }  // namespace
 
 int program() {
-    uint8_t* arrow = guide::loadPicture("arrow.pcx");  // 16 x 16, its hot spot the tip
-    uint8_t* day = guide::loadPicture("day.pcx");
-    if (!arrow || !day) return 1;
+    const guide::Picture arrow = guide::loadPicture("arrow.pcx");  // 16 x 16, its hot spot the tip
+    const guide::Picture day = guide::loadPicture("day.pcx");
+    if (!arrow.bytes || !day.bytes) return 1;
     bgi::registerbgidriver(bgi::EGAVGA_driver);
     int16_t driver = bgi::VGA, mode = bgi::VGAHI;
     bgi::initgraph(&driver, &mode, "");
     uint8_t colours[48];
     grlibpcx::PCXheader header;
-    grlibpcx::headerPCX(nullptr, day, &header, colours);
-    grlibpcx::writePCX(nullptr, day, header, 0, 0, 0, 0, -1, -1);
+    grlibpcx::headerPCXMem(day.bytes, day.size, &header, colours);
+    grlibpcx::writePCXMem(day.bytes, day.size, header, 0, 0, 0, 0, -1, -1);
 
     dos::Regs reset;
     dos::int86(0x33, reset);  // service 0: the driver's pointer to the middle
-    grlibpcx::shapeMouse(arrow, 0, 0);
+    grlibpcx::shapeMouseMem(arrow.bytes, arrow.size, 0, 0);
     int16_t x, y;
     mousePosition(x, y);
     grlibpcx::setMouseCursor(x, y);
@@ -56,8 +56,8 @@ int program() {
     }
     dos::getch();
     grlibpcx::hideMouse();
-    dos::farfree(day);
-    dos::farfree(arrow);
+    dos::farfree(day.bytes);
+    dos::farfree(arrow.bytes);
     bgi::closegraph();
     return 0;
 }

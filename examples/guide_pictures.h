@@ -1,7 +1,7 @@
 // The guide's pictures: PCX files shipped beside its programs (the build
 // copies them next to each executable), found in the folder of the program
 // that runs, and read through a stream or whole into memory, the two picture
-// sources the library takes. Any key ends a guide program, which says so.
+// sources the library takes. Each guide program says which key ends it.
 #pragma once
 
 #include <cstdint>
@@ -31,23 +31,27 @@ inline std::FILE* openPicture(const char* name) {
     return file;
 }
 
-// The whole picture file in memory, on the far heap (farfree it), for
-// headerPCX(nullptr, picture, ...), the decoders and shapeMouse, which read
-// a PCX file from memory; null after a line on the console.
-inline uint8_t* loadPicture(const char* name) {
+// A whole picture file in memory, on the far heap (farfree its bytes), for
+// headerPCXMem, the decoders' Mem calls and shapeMouseMem, which take its
+// length and read no byte past it.
+struct Picture {
+    uint8_t* bytes = nullptr;  // null after a line on the console
+    uint32_t size = 0;
+};
+
+inline Picture loadPicture(const char* name) {
     std::FILE* file = openPicture(name);
-    if (!file) return nullptr;
+    if (!file) return {};
     const long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
-    const size_t bytes = size > 0 ? static_cast<size_t>(size) : 0;
-    auto* picture =
-        bytes ? static_cast<uint8_t*>(dos::farmalloc(static_cast<uint32_t>(bytes))) : nullptr;
+    const auto bytes = static_cast<uint32_t>(size > 0 ? size : 0);
+    auto* picture = bytes ? static_cast<uint8_t*>(dos::farmalloc(bytes)) : nullptr;
     const bool read = picture && std::fseek(file, 0, SEEK_SET) == 0 &&
                       std::fread(picture, 1, bytes, file) == bytes;
     std::fclose(file);
-    if (read) return picture;
+    if (read) return {picture, bytes};
     dos::printf("cannot read %s\n", picturePath(name).c_str());
     dos::farfree(picture);
-    return nullptr;
+    return {};
 }
 
 // Says on the console that a key ends the program: the screen may not.

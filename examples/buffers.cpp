@@ -7,8 +7,8 @@
 #include "program_entry.h"
 
 int program() {
-    uint8_t* tir = guide::loadPicture("tir.pcx");  // the whole PCX file in memory
-    if (!tir) return 1;
+    const guide::Picture tir = guide::loadPicture("tir.pcx");  // the whole PCX file in memory
+    if (!tir.bytes) return 1;
     bgi::registerbgidriver(bgi::EGAVGA_driver);
     int16_t driver = bgi::VGA, mode = bgi::VGAHI;
     bgi::initgraph(&driver, &mode, "");
@@ -16,11 +16,11 @@ int program() {
     // The whole sheet, 396 x 183, in a buffer of its own.
     uint8_t colours[48];
     grlibpcx::PCXheader header;
-    grlibpcx::headerPCX(nullptr, tir, &header, colours);
+    grlibpcx::headerPCXMem(tir.bytes, tir.size, &header, colours);
     uint8_t* sheet = grlibpcx::memoPic(header.x2 - header.x1 + 1, header.y2 - header.y1 + 1);
     uint8_t* frame = grlibpcx::memoPic(66, 61);
     if (!sheet || !frame) return 1;
-    grlibpcx::getPCX(nullptr, tir, header, sheet, 0, 0, -1, -1);
+    grlibpcx::getPCXMem(tir.bytes, tir.size, header, sheet, 0, 0, -1, -1);
 
     // Top row: frames 0 to 4 of the sheet, copied out (mode 0) one by one.
     for (int16_t k = 0; k < 5; ++k) {
@@ -39,7 +39,7 @@ int program() {
     guide::waitForKey();
     dos::farfree(frame);
     dos::farfree(sheet);
-    dos::farfree(tir);
+    dos::farfree(tir.bytes);
     bgi::closegraph();
     return 0;
 }
