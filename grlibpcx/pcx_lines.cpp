@@ -85,6 +85,44 @@ inline uint8_t* putFour(const uint8_t* q, unsigned at, uint8_t* out) {
     return putItem(q + (at >> 8 & 15), out);
 }
 
+// Bytes one at a time for decodeEach: take() gives the next, or -1 at the
+// end; giveBack() returns the last one taken, a run's tag whose value byte
+// lies past the end, to be taken again once more is read.
+template <bool bounded>
+struct MemoryBytes {
+    const uint8_t* p;
+    const uint8_t* limit;
+    int take() { return !bounded || p < limit ? *p++ : -1; }
+    void giveBack() { --p; }
+};
+
+// A stream read with its lock held: it never stands past the byte taken last.
+struct StreamBytes {
+    std::FILE* fp;
+    int take() { return getc_unlocked(fp); }
+    void giveBack() {}  // at the stream's end: the tag is read, and then nothing
+};
+
+// The run-length rule item by item, to the end of the line or of the bytes.
+template <class Bytes>
+uint8_t* decodeEach(Bytes& in, uint8_t* out, uint8_t* end) {
+    while (out < end) {
+        const int c = in.take();
+        if (c < 0) break;
+        if (!isRunTag(static_cast<unsigned>(c))) {
+            *out++ = static_cast<uint8_t>(c);
+            continue;
+        }
+        const int value = in.take();
+        if (value < 0) {
+            in.giveBack();
+            break;
+        }
+        out = storeRun(out, end, static_cast<unsigned>(c), static_cast<uint8_t>(value));
+    }
+    return out;
+}
+
 // The run-length rule, for every source. An item takes one or two source
 // bytes and stands for at most 63 line bytes, so while the line needs
 // m x 63 more, its next m items lie within the next 2m source bytes, all of
@@ -115,18 +153,9 @@ const uint8_t* decodeItems(const uint8_t* p, const uint8_t* limit, uint8_t*& out
         p += 1 + ((*p + 0x40) >> 8);
         out = putItem(q, out);
     }
-    while (out < end && has(1)) {
-        const uint8_t c = *p;
-        if (!isRunTag(c)) {
-            *out++ = c;
-            ++p;
-            continue;
-        }
-        if (!has(2)) break;
-        out = storeRun(out, end, c, p[1]);
-        p += 2;
-    }
-    return p;
+    MemoryBytes<bounded> rest{p, limit};
+    out = decodeEach(rest, out, end);
+    return rest.p;
 }
 
 // Reads on behind what is left of the block (at most a run's tag whose
@@ -143,6 +172,12 @@ bool readOn(PcxSource& src) {
     return read > 0;
 }
 
+// The rest of a line once the source has ended: zeros.
+void endLine(PcxSource& src, uint8_t* out, uint8_t* end) {
+    src.ended = true;
+    std::memset(out, 0, static_cast<size_t>(end - out));
+}
+
 void decodeBoundedLine(PcxSource& src, uint8_t* out, uint8_t* end) {
     for (;;) {
         src.pos = decodeItems<true>(src.pos, src.limit, out, end);
@@ -150,32 +185,20 @@ void decodeBoundedLine(PcxSource& src, uint8_t* out, uint8_t* end) {
         if (src.ended || !readOn(src)) break;
     }
     src.pos = src.limit;  // a run's tag at the very end is read, and then nothing
-    src.ended = true;
-    std::memset(out, 0, static_cast<size_t>(end - out));
+    endLine(src, out, end);
 }
 
-// A stream that cannot give bytes back, one byte at a time through its own
+// A stream that cannot give bytes back, one item at a time through its own
 // buffer, so that it stands right after the line's last byte when the line
 // is complete.
-void decodeByteLine(PcxSource& src, uint8_t* __restrict out, uint8_t* end) {
+void decodeByteLine(PcxSource& src, uint8_t* out, uint8_t* end) {
     if (!src.ended) {
         flockfile(src.fp);
-        while (out < end) {
-            const int c = getc_unlocked(src.fp);
-            if (c == EOF) break;
-            if (!isRunTag(static_cast<unsigned>(c))) {
-                *out++ = static_cast<uint8_t>(c);
-                continue;
-            }
-            const int value = getc_unlocked(src.fp);
-            if (value == EOF) break;  // a run of zeros, then zeros: the same as the fill below
-            out = storeRun(out, end, static_cast<unsigned>(c), static_cast<uint8_t>(value));
-        }
+        StreamBytes in{src.fp};
+        out = decodeEach(in, out, end);
         funlockfile(src.fp);
     }
-    if (out == end) return;
-    src.ended = true;
-    std::memset(out, 0, static_cast<size_t>(end - out));
+    if (out < end) endLine(src, out, end);
 }
 
 // Whether bytes read ahead can be given back by seeking: for a stream on a

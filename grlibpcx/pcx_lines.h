@@ -24,8 +24,9 @@ struct ReadAhead {
 //   A stream that can be set back to where it stood (a regular file, or one
 //     of the C library's streams in memory): read a block at a time into
 //     `ahead`; endSource gives back by seeking what was read past the end.
-//   Any other stream (a pipe, a terminal, a device): read a byte at a time,
-//     so that it never stands past the last byte decoded.
+//   Any other stream (a pipe, a terminal, a device): read only as far as
+//     the line surely reaches, so that it never stands past the last byte
+//     decoded.
 // Past the end of a source every byte reads as 0 and `ended` is set.
 struct PcxSource {
     std::FILE* fp;  // null: memory
