@@ -46,33 +46,20 @@ bool decodesFromStream() {
     return done;
 }
 
-void fromMemory(benchmark::State& state) {
-    grlibpcx::PCXheader h{};
+// One decode of the whole picture, its header read first, into buf.
+using Decode = int16_t (*)(grlibpcx::PCXheader& h, uint8_t* buf);
+
+int16_t fromMemory(grlibpcx::PCXheader& h, uint8_t* buf) {
     uint8_t colours[48];
     grlibpcx::headerPCX(nullptr, file.data(), &h, colours);
-    std::vector<uint8_t> buf(bufferBytes(h));
-    for (auto _ : state) {
-        grlibpcx::headerPCX(nullptr, file.data(), &h, colours);
-        if (grlibpcx::getPCX(nullptr, file.data(), h, buf.data(), 0, 0, -1, -1) != grlibpcx::pcxDone)
-            state.SkipWithError("decode failed");
-        benchmark::DoNotOptimize(buf.data());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
+    return grlibpcx::getPCX(nullptr, file.data(), h, buf, 0, 0, -1, -1);
 }
 
-void fromMemoryOfLength(benchmark::State& state) {
-    grlibpcx::PCXheader h{};
+int16_t fromMemoryOfLength(grlibpcx::PCXheader& h, uint8_t* buf) {
     uint8_t colours[48];
     const auto size = static_cast<uint32_t>(file.size());
     grlibpcx::headerPCXMem(file.data(), size, &h, colours);
-    std::vector<uint8_t> buf(bufferBytes(h));
-    for (auto _ : state) {
-        grlibpcx::headerPCXMem(file.data(), size, &h, colours);
-        if (grlibpcx::getPCXMem(file.data(), size, h, buf.data(), 0, 0, -1, -1) != grlibpcx::pcxDone)
-            state.SkipWithError("decode failed");
-        benchmark::DoNotOptimize(buf.data());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
+    return grlibpcx::getPCXMem(file.data(), size, h, buf, 0, 0, -1, -1);
 }
 
 // The bytes of the regular file, read through a stream that cannot seek.
@@ -86,34 +73,42 @@ std::FILE* openUnseekable(int& fd) {
     return fopencookie(&fd, "rb", io);
 }
 
-// A stream opened for each decode by `open`.
+std::FILE* openFile(int&) { return std::fopen(streamPath.c_str(), "rb"); }
+
+// From a stream opened for each decode by `open`.
 template <std::FILE* (*open)(int&)>
-void fromStream(benchmark::State& state) {
+int16_t fromStream(grlibpcx::PCXheader& h, uint8_t* buf) {
+    uint8_t colours[48];
+    int fd = -1;
+    std::FILE* fp = open(fd);
+    grlibpcx::headerPCX(fp, nullptr, &h, colours);
+    const int16_t result = grlibpcx::getPCX(fp, nullptr, h, buf, 0, 0, -1, -1);
+    std::fclose(fp);
+    if (fd >= 0) close(fd);
+    return result;
+}
+
+template <Decode decode>
+void decodes(benchmark::State& state) {
     grlibpcx::PCXheader h{};
     uint8_t colours[48];
     grlibpcx::headerPCX(nullptr, file.data(), &h, colours);
     std::vector<uint8_t> buf(bufferBytes(h));
     for (auto _ : state) {
-        int fd = -1;
-        std::FILE* fp = open(fd);
-        grlibpcx::headerPCX(fp, nullptr, &h, colours);
-        if (grlibpcx::getPCX(fp, nullptr, h, buf.data(), 0, 0, -1, -1) != grlibpcx::pcxDone)
-            state.SkipWithError("decode failed");
-        std::fclose(fp);
-        if (fd >= 0) close(fd);
+        if (decode(h, buf.data()) != grlibpcx::pcxDone) state.SkipWithError("decode failed");
         benchmark::DoNotOptimize(buf.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
 }
 
-std::FILE* openFile(int&) { return std::fopen(streamPath.c_str(), "rb"); }
-
 }  // namespace
 
-BENCHMARK(fromMemory)->Name("getPCX/memory")->Unit(benchmark::kMillisecond);
-BENCHMARK(fromMemoryOfLength)->Name("getPCXMem/memory")->Unit(benchmark::kMillisecond);
-BENCHMARK(fromStream<openFile>)->Name("getPCX/stream")->Unit(benchmark::kMillisecond);
-BENCHMARK(fromStream<openUnseekable>)->Name("getPCX/unseekable")->Unit(benchmark::kMillisecond);
+BENCHMARK(decodes<fromMemory>)->Name("getPCX/memory")->Unit(benchmark::kMillisecond);
+BENCHMARK(decodes<fromMemoryOfLength>)->Name("getPCXMem/memory")->Unit(benchmark::kMillisecond);
+BENCHMARK(decodes<fromStream<openFile>>)->Name("getPCX/stream")->Unit(benchmark::kMillisecond);
+BENCHMARK(decodes<fromStream<openUnseekable>>)
+    ->Name("getPCX/unseekable")
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     pc::resetMachine();

@@ -2,6 +2,7 @@
 // the rules the decoders need, its 16-colour palette handed out.
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 #include "pcx_reader.h"
 
@@ -14,24 +15,24 @@ namespace {
 int16_t word(const uint8_t* b) { return static_cast<int16_t>(b[0] | b[1] << 8); }
 int8_t byte(const uint8_t* b) { return static_cast<int8_t>(b[0]); }
 
+// Consecutive little-endian words from b on into `fields`.
+void words(const uint8_t* b, std::initializer_list<int16_t*> fields) {
+    for (int16_t* field : fields) {
+        *field = word(b);
+        b += 2;
+    }
+}
+
 void parseHeader(const uint8_t* b, PCXheader* h) {
     h->manuf = byte(b + 0);
     h->hard = byte(b + 1);
     h->encod = byte(b + 2);
     h->bitpx = byte(b + 3);
-    h->x1 = word(b + 4);
-    h->y1 = word(b + 6);
-    h->x2 = word(b + 8);
-    h->y2 = word(b + 10);
-    h->hres = word(b + 12);
-    h->vres = word(b + 14);
+    words(b + 4, {&h->x1, &h->y1, &h->x2, &h->y2, &h->hres, &h->vres});
     std::memcpy(h->clrma, b + 16, sizeof h->clrma);
     h->vmode = byte(b + 64);
     h->nplanes = byte(b + 65);
-    h->bplin = word(b + 66);
-    h->palinfo = word(b + 68);
-    h->shres = word(b + 70);
-    h->svres = word(b + 72);
+    words(b + 66, {&h->bplin, &h->palinfo, &h->shres, &h->svres});
     for (size_t i = 0; i < sizeof h->xtra; ++i) h->xtra[i] = byte(b + 74 + i);
 }
 
