@@ -21,11 +21,16 @@ const ColourTable& colours(Machine& m) {
     return r.colours;
 }
 
-// Lines [first, last) that are stale are made as display memory and the
-// registers are now, a run of consecutive ones at a time; those whose pixels
-// come out otherwise are shown with the frame.
+// Lines [first, last) of the frame, the first of the frame or the one after
+// the last made, that are stale are made as display memory and the registers
+// are now, a run of consecutive ones at a time; those whose pixels come out
+// otherwise are shown with the frame. The counters start at the top of the
+// frame and go on over the lines between runs without making them.
 void makeLines(Machine& m, int first, int last) {
+    if (first >= last) return;
     Raster& r = m.raster;
+    const CounterRegisters regs = counterRegisters(m.vga);
+    CrtcCounters at = first == 0 ? countersAtTop(regs, m.latch.startAddress) : r.counters;
     for (int y = first; y < last;) {
         if (!r.stale[y]) {
             ++y;
@@ -33,11 +38,13 @@ void makeLines(Machine& m, int first, int last) {
         }
         const int runFirst = y;
         for (; y < last && r.stale[y]; ++y) r.stale[y] = false;
-        const LineRange changed = scanOutLines(m.vga, m.latch, colours(m), m.screen, runFirst, y);
+        at = countersAfter(regs, at, runFirst - at.line);
+        const LineRange changed = scanOutLines(m.vga, m.latch, colours(m), m.screen, at, y);
         if (changed.first >= changed.last) continue;
         r.changedFirst = std::min(r.changedFirst, changed.first);
         r.changedLast = std::max(r.changedLast, changed.last);
     }
+    r.counters = countersAfter(regs, at, last - 1 - at.line);
 }
 
 void markStale(Raster& r, int first, int last) {
@@ -107,6 +114,11 @@ void pictureRegistersChanged(Machine& m) {
     m.raster.rowMapValid = false;
 }
 
+void crtcRegisterChanged(Machine& m) {
+    const int made = m.raster.linesMade;
+    if (made > 0 && made < screenHeight) m.raster.countedFromMidFrame = true;
+}
+
 void displayMemoryChanged(Machine& m, uint16_t offset) {
     const LinesShowing shown = linesShowing(rowMap(m), offset);
     if (shown.everyLine) {
@@ -136,6 +148,8 @@ void verticalRetraceEnds(Machine& m, uint64_t ns, uint64_t nextFrame) {
     }
     present(m, ns);
     if (beam) latchPixelPanning(m);
+    if (r.countedFromMidFrame) markAllStale(r);
+    r.countedFromMidFrame = false;
     r.linesMade = 0;
     r.nextLineNs = beam ? lineStart(nextFrame, 0) : never;
 }

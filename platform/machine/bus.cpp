@@ -61,6 +61,7 @@ void portOut(uint16_t port, uint8_t value) {
         t.portTrace.push_back({m.ns, port, value, !m.interruptsEnabled});
     if (vgaOut(m.vga, port, value) == PictureChange::lines) {
         pictureRegistersChanged(m);
+        if (port == crtcDataPort) crtcRegisterChanged(m);
         m.inputStatusUntilNs = 0;  // the display end may have moved
     }
 }
