@@ -8,6 +8,7 @@
 #include "costs.h"
 #include "machine.h"
 #include "memory_map.h"
+#include "timer.h"
 #include "timing.h"
 #include "trace.h"
 
@@ -68,7 +69,10 @@ void portOut(uint16_t port, uint8_t value) {
 
 uint8_t memoryRead(uint16_t segment, uint16_t offset) {
     Machine& m = machine();
-    if (segment == biosDataSegment && offset < m.biosData.size()) return m.biosData[offset];
+    if (segment == biosDataSegment && offset < m.biosData.size()) {
+        if (offset >= bdaTimerTicks && offset <= bdaMidnightFlag) charge(m, biosClockReadNs);
+        return m.biosData[offset];
+    }
     if (segment != displaySegment) return 0xFF;  // nothing else of the PC's memory is modelled
     charge(m, busTiming(m.config.bus).displayMemoryNs);
     return vgaReadMemory(m.vga, offset);
