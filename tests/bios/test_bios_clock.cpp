@@ -88,7 +88,7 @@ TEST_F(BiosClock, MidnightWrapsTheCountAndSetsTheFlagUntilRead) {
     uint8_t midnight = 0xFF;
     EXPECT_EQ(readTicks(&midnight), 0x1800AFu);
     EXPECT_EQ(midnight, 0);
-    while (ticksNow() == 0x1800AF) pc::advance(1'000'000);
+    for (int ms = 0; ticksNow() == 0x1800AF && ms < 100; ++ms) pc::advance(1'000'000);
     EXPECT_EQ(dos::peekb(0x40, 0x70), 1);
     EXPECT_EQ(readTicks(&midnight), 0u);
     EXPECT_EQ(midnight, 1);
@@ -117,9 +117,10 @@ TEST_F(BiosClock, ALoopWaitingForTheNextTickEnds) {
         const auto read = [throughTheBios] {
             return throughTheBios ? readTicks() : ticksInDataArea();
         };
+        // Bounded: two periods' worth of reads at a microsecond each.
         const auto waitForTheNext = [&read] {
             uint64_t reads = 0;
-            for (const uint32_t start = read(); read() == start;) ++reads;
+            for (const uint32_t start = read(); read() == start && reads < 110'000;) ++reads;
             return reads;
         };
         waitForTheNext();

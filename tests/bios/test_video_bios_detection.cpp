@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 
 #include "clock.h"
 #include "dos.h"
@@ -23,6 +24,8 @@ struct ServiceCase {
     const char* what;
     Registers in, out;
 };
+
+void PrintTo(const ServiceCase& c, std::ostream* os) { *os << c.what; }
 
 const ServiceCase serviceCases[] = {
     // AL = 1Ah: the service is there; BL = 08h a VGA with an analog colour
