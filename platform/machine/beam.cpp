@@ -25,12 +25,12 @@ const ColourTable& colours(Machine& m) {
 // the last made, that are stale are made as display memory and the registers
 // are now, a run of consecutive ones at a time; those whose pixels come out
 // otherwise are shown with the frame. The counters start at the top of the
-// frame and go on over the lines between runs without making them.
+// frame and are moved on only to a line that is made: over lines the
+// registers have not changed since, they move on in one step.
 void makeLines(Machine& m, int first, int last) {
     if (first >= last) return;
     Raster& r = m.raster;
-    const CounterRegisters regs = counterRegisters(m.vga);
-    CrtcCounters at = first == 0 ? countersAtTop(regs, m.latch.startAddress) : r.counters;
+    if (first == 0) r.counters = countersAtTop(counterRegisters(m.vga), m.latch.startAddress);
     for (int y = first; y < last;) {
         if (!r.stale[y]) {
             ++y;
@@ -38,13 +38,12 @@ void makeLines(Machine& m, int first, int last) {
         }
         const int runFirst = y;
         for (; y < last && r.stale[y]; ++y) r.stale[y] = false;
-        at = countersAfter(regs, at, runFirst - at.line);
-        const LineRange changed = scanOutLines(m.vga, m.latch, colours(m), m.screen, at, y);
+        r.counters = countersAfter(counterRegisters(m.vga), r.counters, runFirst - r.counters.line);
+        const LineRange changed = scanOutLines(m.vga, m.latch, colours(m), m.screen, r.counters, y);
         if (changed.first >= changed.last) continue;
         r.changedFirst = std::min(r.changedFirst, changed.first);
         r.changedLast = std::max(r.changedLast, changed.last);
     }
-    r.counters = countersAfter(regs, at, last - 1 - at.line);
 }
 
 void markStale(Raster& r, int first, int last) {
@@ -112,6 +111,13 @@ void pictureRegistersChanged(Machine& m) {
     markAllStale(m.raster);
     m.raster.coloursValid = false;
     m.raster.rowMapValid = false;
+}
+
+void beforeCrtcWrite(Machine& m) {
+    Raster& r = m.raster;
+    const int made = r.linesMade;
+    if (made > 0 && made < screenHeight)
+        r.counters = countersAfter(counterRegisters(m.vga), r.counters, made - 1 - r.counters.line);
 }
 
 void crtcRegisterChanged(Machine& m) {

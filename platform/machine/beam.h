@@ -44,9 +44,11 @@ struct Raster {
     ColourTable colours{};     // what the colour registers make of each colour number
     bool rowMapValid = false;
     RowMap rowMap{};           // which lines show which bytes of display memory
-    // The CRT controller's counters at the start of the last line made in
-    // this frame: its end is counted with the registers as the next line finds
-    // them, since a write while the beam is on a line acts at the line's end.
+    // The CRT controller's counters at the start of a line of this frame the
+    // beam has reached, at most the last: they are moved on to it before a
+    // CRT controller register is written, and the end of the line the beam
+    // is on is counted with the registers as the next line finds them, since
+    // a write while the beam is on a line acts at the line's end.
     CrtcCounters counters{};
     // A register the counters run against changed while the frame was being
     // drawn: its lines below the beam may show what no frame counted from the
@@ -61,6 +63,10 @@ void makeLinesReached(Machine& m);
 
 // A register the scan-out reads has changed: every line is stale.
 void pictureRegistersChanged(Machine& m);
+
+// A CRT controller register is about to be written: the counters are
+// brought to the line the beam is on, with the registers they ran against.
+void beforeCrtcWrite(Machine& m);
 
 // A CRT controller register has changed, one the counters may run against.
 void crtcRegisterChanged(Machine& m);

@@ -43,6 +43,12 @@ uint8_t readInputStatus1(pc::Machine& m) {
     return pc::vgaIn(m.vga, pc::inputStatus1Port, m.inputStatus);
 }
 
+// Only the BIOS's tick count costs time to read (costs.h).
+[[gnu::noinline]] uint8_t readBiosData(pc::Machine& m, uint16_t offset) {
+    if (offset >= pc::bdaTimerTicks && offset <= pc::bdaMidnightFlag) charge(m, pc::biosClockReadNs);
+    return m.biosData[offset];
+}
+
 }  // namespace
 
 namespace pc {
@@ -58,6 +64,7 @@ void portOut(uint16_t port, uint8_t value) {
     Machine& m = machine();
     charge(m, busTiming(m.config.bus).portNs);
     beforePictureChange(m);
+    if (port == crtcDataPort) beforeCrtcWrite(m);
     if (Trace& t = trace(); t.tracing)
         t.portTrace.push_back({m.ns, port, value, !m.interruptsEnabled});
     if (vgaOut(m.vga, port, value) == PictureChange::lines) {
@@ -69,13 +76,12 @@ void portOut(uint16_t port, uint8_t value) {
 
 uint8_t memoryRead(uint16_t segment, uint16_t offset) {
     Machine& m = machine();
-    if (segment == biosDataSegment && offset < m.biosData.size()) {
-        if (offset >= bdaTimerTicks && offset <= bdaMidnightFlag) charge(m, biosClockReadNs);
-        return m.biosData[offset];
+    if (segment == displaySegment) {
+        charge(m, busTiming(m.config.bus).displayMemoryNs);
+        return vgaReadMemory(m.vga, offset);
     }
-    if (segment != displaySegment) return 0xFF;  // nothing else of the PC's memory is modelled
-    charge(m, busTiming(m.config.bus).displayMemoryNs);
-    return vgaReadMemory(m.vga, offset);
+    if (segment == biosDataSegment && offset < m.biosData.size()) return readBiosData(m, offset);
+    return 0xFF;  // nothing else of the PC's memory is modelled
 }
 
 void memoryWrite(uint16_t segment, uint16_t offset, uint8_t value) {

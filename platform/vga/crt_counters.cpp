@@ -45,6 +45,9 @@ CrtcCounters countersAfter(const CounterRegisters& regs, CrtcCounters at, int li
     const uint32_t toRowEnd = countsToRowEnd(regs, at.rowScan);
     if (counts < toRowEnd) {
         at.rowScan = static_cast<uint8_t>((at.rowScan + counts) & rowScanBits);
+    } else if (counts == toRowEnd) {  // a line at a time, the common step: no division
+        at.rowScan = 0;
+        at.rowAddress = static_cast<uint16_t>(at.rowAddress + regs.rowBytes);
     } else {
         const uint32_t scansPerRow = regs.maximumScanLine + 1u;
         const uint32_t rows = 1 + (counts - toRowEnd) / scansPerRow;
