@@ -45,7 +45,8 @@ uint8_t readInputStatus1(pc::Machine& m) {
 
 // Only the BIOS's tick count costs time to read (costs.h).
 [[gnu::noinline]] uint8_t readBiosData(pc::Machine& m, uint16_t offset) {
-    if (offset >= pc::bdaTimerTicks && offset <= pc::bdaMidnightFlag) charge(m, pc::biosClockReadNs);
+    if (offset >= pc::bdaTimerTicks && offset <= pc::bdaMidnightFlag)
+        charge(m, pc::biosClockReadNs);
     return m.biosData[offset];
 }
 
