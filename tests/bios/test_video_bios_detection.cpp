@@ -48,7 +48,7 @@ class DetectionService : public ::testing::TestWithParam<ServiceCase> {};
 TEST_P(DetectionService, GivesBackTheDocumentedRegisters) {
     const ServiceCase& c = GetParam();
     testsupport::quietMachine();
-    for (uint8_t mode : {0x03, 0x12}) {
+    for (uint8_t mode : {uint8_t{0x03}, uint8_t{0x12}}) {
         SCOPED_TRACE(testing::Message() << "mode " << int(mode));
         testsupport::setVideoMode(mode);
         const dos::Regs regs = testsupport::interrupt(0x10, c.in.ax, c.in.bx, c.in.cx, c.in.dx);
