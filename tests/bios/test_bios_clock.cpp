@@ -131,6 +131,42 @@ TEST_F(BiosClock, ALoopWaitingForTheNextTickEnds) {
     }
 }
 
+// However a program lets its time pass, the timer's interrupts come in it:
+// waiting for 18 ticks by any of the ways a program waits ends after 18
+// periods (0.9887 s) of emulated time, give or take one of its steps.
+TEST(BiosClockWaits, TicksComeInEveryWayAProgramWaits) {
+    struct Case {
+        const char* what;
+        pc::BusModel bus;
+        void (*step)();
+    };
+    const Case cases[] = {
+        {"delay", pc::BusModel::instant, [] { dos::delay(1); }},
+        {"kbhit", pc::BusModel::instant, [] { dos::kbhit(); }},
+        {"retrace poll", pc::BusModel::instant, [] { dos::inportb(0x3DA); }},
+        {"retrace poll, ISA", pc::BusModel::isa, [] { dos::inportb(0x3DA); }},
+        {"port poll, ISA", pc::BusModel::isa, [] { dos::inportb(0x3C6); }},
+        {"display memory, local bus", pc::BusModel::local, [] { dos::peekb(0xA000, 0); }},
+        {"tick count poll", pc::BusModel::instant, [] { dos::peek(0x40, 0x6C); }},
+        {"midnight flag poll", pc::BusModel::instant, [] { dos::peekb(0x40, 0x70); }},
+        {"interrupt 1Ah", pc::BusModel::instant, [] { readTicks(); }},
+    };
+    constexpr double periodNs = 65'536 * 1e9 / 1'193'182;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::quietMachine({c.bus, pc::ScanOutMode::frame});
+        setTicks(0);
+        // Bounded: ten million steps are more than 19 periods of any of them.
+        int steps = 0;
+        for (; ticksNow() == 0 && steps < 10'000'000; ++steps) c.step();
+        const uint32_t start = ticksNow();
+        const uint64_t startNs = pc::now();
+        for (; ticksNow() - start < 18 && steps < 10'000'000; ++steps) c.step();
+        EXPECT_EQ(ticksNow() - start, 18u);
+        EXPECT_NEAR(double(pc::now() - startNs), 18 * periodNs, 1'000'000.0);
+    }
+}
+
 // Masked, the timer's requests wait; unmasked, the one held is served, the
 // interrupt controller keeping no more than one.
 TEST_F(BiosClock, TicksWaitWhileInterruptsAreMasked) {

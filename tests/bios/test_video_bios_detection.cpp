@@ -64,30 +64,48 @@ INSTANTIATE_TEST_SUITE_P(Services, DetectionService, ::testing::ValuesIn(service
                              return p.param.what;
                          });
 
+// The colour DAC register `index` holds, as read back through its ports,
+// widened to 8 bits a component as the picture shows it.
+uint32_t dacRgb(uint8_t index) {
+    dos::outportb(0x3C7, index);
+    uint32_t rgb = 0;
+    for (int component = 0; component < 3; ++component) {
+        const uint32_t v = dos::inportb(0x3C9) & 0x3F;
+        rgb = rgb << 8 | v << 2 | v >> 4;
+    }
+    return rgb;
+}
+
 // AX = 1018h: BL to the PEL mask (port 3C6h), which every pixel's DAC index
 // passes: with 0Fh, colour 15 of mode 12h (DAC 3Fh) shows DAC register 0Fh.
+// The same whether the picture is made as the beam goes or at the retrace.
 TEST(PelMaskService, SetsTheMaskThePictureIsShownThrough) {
     struct Case {
         uint8_t mask;
         uint8_t dacIndex;  // of colour 15
     };
     const Case cases[] = {{0x0F, 0x0F}, {0x30, 0x30}, {0x00, 0x00}, {0xFF, 0x3F}};
-    testsupport::quietMachine();
-    testsupport::openGraphics();
-    dos::outport(0x3CE, 0x0F00);  // Set/Reset colour 15
-    dos::outport(0x3CE, 0x0F01);  // in every plane
-    dos::pokeb(0xA000, 0, 0xFF);
-    dos::outport(0x3CE, 0x0001);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mask " << int(c.mask));
-        const auto bx = static_cast<uint16_t>(0x5500 | c.mask);
-        const dos::Regs set = testsupport::interrupt(0x10, 0x1018, bx, 0x1234);
-        EXPECT_EQ(set.bx, bx);
-        EXPECT_EQ(dos::inportb(0x3C6), c.mask);
-        EXPECT_EQ(testsupport::interrupt(0x10, 0x1019).bx & 0xFF, c.mask);
-        pc::advance(40'000'000);
-        EXPECT_EQ(pc::screen().dacIndex[3], c.dacIndex) << "colour 15";
-        EXPECT_EQ(pc::screen().dacIndex[10], 0x00) << "colour 0";
+    for (pc::ScanOutMode mode : {pc::ScanOutMode::beam, pc::ScanOutMode::frame}) {
+        SCOPED_TRACE(mode == pc::ScanOutMode::beam ? "beam" : "frame");
+        testsupport::quietMachine({pc::BusModel::isa, mode});
+        testsupport::openGraphics();
+        dos::outport(0x3CE, 0x0F00);  // Set/Reset colour 15
+        dos::outport(0x3CE, 0x0F01);  // in every plane
+        dos::pokeb(0xA000, 0, 0xFF);
+        dos::outport(0x3CE, 0x0001);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "mask " << int(c.mask));
+            const auto bx = static_cast<uint16_t>(0x5500 | c.mask);
+            const dos::Regs set = testsupport::interrupt(0x10, 0x1018, bx, 0x1234);
+            EXPECT_EQ(set.bx, bx);
+            EXPECT_EQ(dos::inportb(0x3C6), c.mask);
+            EXPECT_EQ(testsupport::interrupt(0x10, 0x1019).bx & 0xFF, c.mask);
+            pc::advance(40'000'000);
+            EXPECT_EQ(pc::screen().dacIndex[3], c.dacIndex) << "colour 15";
+            EXPECT_EQ(pc::screen().rgb[3], dacRgb(c.dacIndex)) << "colour 15";
+            EXPECT_EQ(pc::screen().dacIndex[10], 0x00) << "colour 0";
+            EXPECT_EQ(pc::screen().rgb[10], dacRgb(0x00)) << "colour 0";
+        }
     }
 }
 
