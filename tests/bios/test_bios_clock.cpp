@@ -107,6 +107,28 @@ TEST_F(BiosClock, SettingTheCountClearsTheMidnightFlag) {
     EXPECT_EQ(midnight, 0);
 }
 
+// The real-time clock's services of interrupt 1Ah (AH = 02h-07h) are not
+// there, nor interrupts the PC does not serve: the registers come back as
+// they went in, and the count stands.
+TEST_F(BiosClock, ServicesNotThereLeaveTheRegisters) {
+    struct Case {
+        int interrupt;
+        uint16_t ax;
+    };
+    const Case cases[] = {{0x1A, 0x0200}, {0x1A, 0x0400}, {0x1A, 0x0700},
+                          {0x1A, 0xFF00}, {0x21, 0x2C00}, {0x15, 0x8600}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.interrupt << " " << c.ax);
+        setTicks(0x00123456);
+        const dos::Regs regs = testsupport::interrupt(c.interrupt, c.ax, 0x1111, 0x2222, 0x3333);
+        EXPECT_EQ(regs.ax, c.ax);
+        EXPECT_EQ(regs.bx, 0x1111);
+        EXPECT_EQ(regs.cx, 0x2222);
+        EXPECT_EQ(regs.dx, 0x3333);
+        EXPECT_EQ(ticksNow(), 0x00123456u);
+    }
+}
+
 // A program that waits for the next tick by reading the count, from the data
 // area or through the BIOS, lets time pass with each read (a microsecond a
 // byte, or a call), and its wait ends at the tick: from one tick to the next
