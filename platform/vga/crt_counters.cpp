@@ -5,12 +5,6 @@
 
 namespace pc {
 
-namespace {
-
-constexpr uint8_t rowScanBits = 0x1F;  // the row scan counter is five bits wide
-
-}  // namespace
-
 CounterRegisters counterRegisters(const Vga& vga) {
     const Crtc& c = vga.crtc;
     return {vgaLineBytes(vga), static_cast<uint8_t>(c.maximumScanLine & Crtc::scanLinesPerRow),

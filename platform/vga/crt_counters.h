@@ -13,6 +13,8 @@
 
 namespace pc {
 
+inline constexpr uint8_t rowScanBits = 0x1F;  // the row scan counter is five bits wide
+
 // The registers the counters run against.
 struct CounterRegisters {
     uint16_t rowBytes;        // CR 0x13 x 2: how far the row address moves at a row's end
@@ -47,5 +49,20 @@ uint32_t countsToRowEnd(const CounterRegisters& regs, uint8_t rowScan);
 // counts on to 31 and wraps. At the end of the line the line counter finds
 // equal to Line Compare, the row address and row scan counter restart at 0.
 CrtcCounters countersAfter(const CounterRegisters& regs, CrtcCounters at, int lines);
+
+// The same one line later, the scan-out's step: inline for its common case,
+// a line neither doubled nor the Line Compare's.
+inline CrtcCounters countersAfterLine(const CounterRegisters& regs, CrtcCounters at) {
+    if (regs.doubleScan || at.line == regs.lineCompare) return countersAfter(regs, at, 1);
+    ++at.line;
+    at.secondScan = false;
+    if (at.rowScan == regs.maximumScanLine) {
+        at.rowScan = 0;
+        at.rowAddress = static_cast<uint16_t>(at.rowAddress + regs.rowBytes);
+    } else {
+        at.rowScan = static_cast<uint8_t>((at.rowScan + 1) & rowScanBits);
+    }
+    return at;
+}
 
 }  // namespace pc

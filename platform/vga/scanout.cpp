@@ -153,7 +153,7 @@ bool addPart(RowMap& map, uint16_t base, int firstLine, int endLine, int firstRo
     const int more = std::max(endLine - firstRowEnd, 0);
     const uint32_t rows = 1 + static_cast<uint32_t>(more + map.perRow - 1) / map.perRow;
     if (map.width == 0 || (rows - 1) * map.width + bytesFetched > planeSize) return false;
-    map.parts[map.partCount++] = {base, firstLine, endLine, firstRowEnd, rows};
+    map.parts[map.partCount++] = {base, static_cast<int16_t>(firstRowEnd), firstLine, endLine, rows};
     return true;
 }
 
@@ -188,7 +188,7 @@ LineRange scanOutLines(const Vga& vga, const DisplayLatch& latch, const ColourTa
     CrtcCounters at = from;
     lastLine = std::min(lastLine, screenHeight);
     LineRange changed{lastLine, at.line};
-    for (; at.line < lastLine; at = countersAfter(layout.counters, at, 1)) {
+    for (; at.line < lastLine; at = countersAfterLine(layout.counters, at)) {
         const int y = at.line;
         const LineSource source = sourceOf(layout, latch, at);
         const bool differs = source.border

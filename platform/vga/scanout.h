@@ -65,8 +65,8 @@ void scanOut(const Vga& vga, const DisplayLatch& latch, Screen& screen,
 struct RowMap {
     struct Part {
         uint16_t base;           // offset of the part's first row
+        int16_t firstRowEnd;     // where its second row begins, as Preset Row Scan has it
         int firstLine, endLine;  // the lines it covers
-        int firstRowEnd;         // where its second row begins, as Preset Row Scan has it
         uint32_t rows;
     };
     bool everyLine;       // the rows wrap around the plane, or are 0 bytes wide
