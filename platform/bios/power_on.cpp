@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+#include "bios_clock.h"
+#include "interrupts.h"
 #include "machine.h"
 #include "video_bios.h"
 
@@ -16,6 +18,8 @@ void resetMachine(const MachineConfig& config) {
     machine().calendarAtPowerOnNs = static_cast<uint64_t>(
         std::chrono::duration_cast<std::chrono::nanoseconds>(
             std::chrono::system_clock::now().time_since_epoch()).count());
+    installInterruptVectors();
+    biosClockPowerOn(machine().calendarAtPowerOnNs);
     videoBiosPowerOn();
 }
 

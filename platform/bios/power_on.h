@@ -7,7 +7,9 @@ namespace pc {
 
 // Power on: a fresh machine of the kind `config` says (every chip, service
 // and the clock at power-on, the memory a program held released), then the
-// BIOS sets text mode 3. No front end, heap budgets unlimited, console echo on.
+// BIOS installs its interrupt handlers, takes the time of day from the
+// real-time clock (the host's) and sets text mode 3. No front end, heap
+// budgets unlimited, console echo on.
 void resetMachine(const MachineConfig& config = {});
 
 }  // namespace pc

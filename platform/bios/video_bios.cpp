@@ -1,7 +1,10 @@
 // The video BIOS of a colour VGA (interrupt 0x10): the mode set of the 80 x 25
-// text mode 3 and the 640 x 480 16-colour mode 0x12, get mode, and the palette
-// and DAC services. Like the BIOS code it programs the adapter only through
-// its I/O ports and display memory, so a port trace shows what it did.
+// text mode 3 and the 640 x 480 16-colour mode 0x12, get mode, the palette and
+// DAC services, and the services by which programs find out the adapter. Like
+// the BIOS code it programs the adapter only through its I/O ports and display
+// memory, so a port trace shows what it did. A service it does not have
+// returns with every register as it was: so a program asking for one finds it
+// missing (AL stays 0 after AX = 0x1A00, BL stays 0x10 after AH = 0x12).
 #include "video_bios.h"
 
 #include <array>
@@ -27,6 +30,22 @@ constexpr uint8_t modeKeepMemory = 0x80;  // AL bit 7 of the mode set: display m
 // 0040:0087 video control: bit 7 mirrors AL bit 7 of the last mode set; 0x60 is
 // what a VGA BIOS keeps there (256 KB of display memory).
 constexpr uint8_t videoControlVga = 0x60;
+
+// AX = 0x1A00, read display combination: AL = 0x1A says the service is there;
+// BL the active display, BH the alternate one.
+constexpr uint8_t displayCombinationService = 0x1A;
+constexpr uint8_t vgaColourAnalogDisplay = 0x08;
+constexpr uint8_t noDisplay = 0x00;
+
+// AH = 0x12, BL = 0x10, EGA information: BH 0 for a colour mode (the CRTC at
+// 0x3Dx), 1 for mono; BL the display memory, 3 for 256 KB; CH the feature
+// connector's inputs; CL the EGA's configuration switches, which a VGA BIOS
+// reports as an EGA on an enhanced colour display in its 350-line mode has them.
+constexpr uint8_t egaInformation = 0x10;
+constexpr uint8_t colourModeState = 0x00, monoModeState = 0x01;
+constexpr uint8_t memory256K = 0x03;
+constexpr uint8_t noFeatureBits = 0x00;
+constexpr uint8_t enhancedColourSwitches = 0x09;
 
 constexpr int dacRegisterCount = 256;
 constexpr int defaultDacColours = 64;
@@ -262,9 +281,25 @@ void paletteService(dos::Regs& regs) {
         break;
     }
     case 0x17: readDac(bl, regs.esdx, regs.cx); break;
+    case 0x18: pc::portOut(pc::pelMaskPort, bl); break;
+    case 0x19: regs.bx = dos::word(bh, pc::portIn(pc::pelMaskPort)); break;
     case 0x1A: readColorPageState(regs); break;
     default: break;
     }
+}
+
+void alternateSelect(dos::Regs& regs) {
+    if (dos::lo(regs.bx) != egaInformation) return;
+    const uint16_t crtcPort = pc::memoryReadWord(pc::biosDataSegment, pc::bdaCrtcPort);
+    const uint8_t state = crtcPort == pc::crtcIndexPort ? colourModeState : monoModeState;
+    regs.bx = dos::word(state, memory256K);
+    regs.cx = dos::word(noFeatureBits, enhancedColourSwitches);
+}
+
+void displayCombination(dos::Regs& regs) {
+    if (dos::lo(regs.ax) != 0x00) return;
+    regs.ax = dos::word(dos::hi(regs.ax), displayCombinationService);
+    regs.bx = dos::word(noDisplay, vgaColourAnalogDisplay);
 }
 
 }  // namespace
@@ -282,6 +317,8 @@ void videoBios(dos::Regs& regs) {
     }
     case 0x0F: getMode(regs); break;
     case 0x10: paletteService(regs); break;
+    case 0x12: alternateSelect(regs); break;
+    case 0x1A: displayCombination(regs); break;
     default: break;
     }
 }

@@ -32,7 +32,9 @@ inline uint8_t hi(uint16_t r) { return static_cast<uint8_t>(r >> 8); }
 inline uint8_t lo(uint16_t r) { return static_cast<uint8_t>(r); }
 inline uint16_t word(uint8_t high, uint8_t low) { return static_cast<uint16_t>(high << 8 | low); }
 
-// Interrupt 0x10 (video BIOS) and 0x33 (mouse driver).
+// Interrupt 0x10 (video BIOS), 0x1A (the BIOS's clock: AH = 0 reads the
+// ticks since midnight into CX:DX and the midnight flag into AL, AH = 1 sets
+// them) and 0x33 (mouse driver). One the PC does not serve changes nothing.
 void int86(int interrupt, Regs& regs);
 
 // Interrupt masking (CLI / STI). There is nothing to mask on the host; the

@@ -21,11 +21,16 @@ const ColourTable& colours(Machine& m) {
     return r.colours;
 }
 
-// Lines [first, last) that are stale are made as display memory and the
-// registers are now, a run of consecutive ones at a time; those whose pixels
-// come out otherwise are shown with the frame.
+// Lines [first, last) of the frame, the first of the frame or the one after
+// the last made, that are stale are made as display memory and the registers
+// are now, a run of consecutive ones at a time; those whose pixels come out
+// otherwise are shown with the frame. The counters start at the top of the
+// frame and are moved on only to a line that is made: over lines the
+// registers have not changed since, they move on in one step.
 void makeLines(Machine& m, int first, int last) {
+    if (first >= last) return;
     Raster& r = m.raster;
+    if (first == 0) r.counters = countersAtTop(counterRegisters(m.vga), m.latch.startAddress);
     for (int y = first; y < last;) {
         if (!r.stale[y]) {
             ++y;
@@ -33,7 +38,8 @@ void makeLines(Machine& m, int first, int last) {
         }
         const int runFirst = y;
         for (; y < last && r.stale[y]; ++y) r.stale[y] = false;
-        const LineRange changed = scanOutLines(m.vga, m.latch, colours(m), m.screen, runFirst, y);
+        r.counters = countersAfter(counterRegisters(m.vga), r.counters, runFirst - r.counters.line);
+        const LineRange changed = scanOutLines(m.vga, m.latch, colours(m), m.screen, r.counters, y);
         if (changed.first >= changed.last) continue;
         r.changedFirst = std::min(r.changedFirst, changed.first);
         r.changedLast = std::max(r.changedLast, changed.last);
@@ -107,6 +113,18 @@ void pictureRegistersChanged(Machine& m) {
     m.raster.rowMapValid = false;
 }
 
+void beforeCrtcWrite(Machine& m) {
+    Raster& r = m.raster;
+    const int made = r.linesMade;
+    if (made > 0 && made < screenHeight)
+        r.counters = countersAfter(counterRegisters(m.vga), r.counters, made - 1 - r.counters.line);
+}
+
+void crtcRegisterChanged(Machine& m) {
+    const int made = m.raster.linesMade;
+    if (made > 0 && made < screenHeight) m.raster.countedFromMidFrame = true;
+}
+
 void displayMemoryChanged(Machine& m, uint16_t offset) {
     const LinesShowing shown = linesShowing(rowMap(m), offset);
     if (shown.everyLine) {
@@ -136,6 +154,8 @@ void verticalRetraceEnds(Machine& m, uint64_t ns, uint64_t nextFrame) {
     }
     present(m, ns);
     if (beam) latchPixelPanning(m);
+    if (r.countedFromMidFrame) markAllStale(r);
+    r.countedFromMidFrame = false;
     r.linesMade = 0;
     r.nextLineNs = beam ? lineStart(nextFrame, 0) : never;
 }

@@ -1,8 +1,9 @@
 // The picture as the monitor's beam makes it. Each visible line is made from
 // display memory and the registers as they are when the beam reaches the
 // line, so a change shows below the beam in the frame being drawn and above
-// it in the next; the frame is presented at the end of its vertical retrace.
-// Or, in frame mode, the whole picture is made at that moment.
+// it in the next; the CRT controller's counters go on from where they stand.
+// The frame is presented at the end of its vertical retrace. Or, in frame
+// mode, the whole picture is made at that moment.
 #pragma once
 
 #include <array>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string_view>
 
+#include "crt_counters.h"
 #include "memory_map.h"
 #include "scanout.h"
 
@@ -42,6 +44,16 @@ struct Raster {
     ColourTable colours{};     // what the colour registers make of each colour number
     bool rowMapValid = false;
     RowMap rowMap{};           // which lines show which bytes of display memory
+    // The CRT controller's counters at the start of a line of this frame the
+    // beam has reached, at most the last: they are moved on to it before a
+    // CRT controller register is written, and the end of the line the beam
+    // is on is counted with the registers as the next line finds them, since
+    // a write while the beam is on a line acts at the line's end.
+    CrtcCounters counters{};
+    // A register the counters run against changed while the frame was being
+    // drawn: its lines below the beam may show what no frame counted from the
+    // top shows, so the next frame makes every line.
+    bool countedFromMidFrame = false;
 };
 
 // The beam has reached the line due at raster.nextLineNs, perhaps more: the
@@ -51,6 +63,13 @@ void makeLinesReached(Machine& m);
 
 // A register the scan-out reads has changed: every line is stale.
 void pictureRegistersChanged(Machine& m);
+
+// A CRT controller register is about to be written: the counters are
+// brought to the line the beam is on, with the registers they ran against.
+void beforeCrtcWrite(Machine& m);
+
+// A CRT controller register has changed, one the counters may run against.
+void crtcRegisterChanged(Machine& m);
 
 // Display memory at `offset` has changed: the lines that show it are stale.
 void displayMemoryChanged(Machine& m, uint16_t offset);

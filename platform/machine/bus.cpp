@@ -8,6 +8,7 @@
 #include "costs.h"
 #include "machine.h"
 #include "memory_map.h"
+#include "timer.h"
 #include "timing.h"
 #include "trace.h"
 
@@ -42,6 +43,13 @@ uint8_t readInputStatus1(pc::Machine& m) {
     return pc::vgaIn(m.vga, pc::inputStatus1Port, m.inputStatus);
 }
 
+// Only the BIOS's tick count costs time to read (costs.h).
+[[gnu::noinline]] uint8_t readBiosData(pc::Machine& m, uint16_t offset) {
+    if (offset >= pc::bdaTimerTicks && offset <= pc::bdaMidnightFlag)
+        charge(m, pc::biosClockReadNs);
+    return m.biosData[offset];
+}
+
 }  // namespace
 
 namespace pc {
@@ -57,20 +65,24 @@ void portOut(uint16_t port, uint8_t value) {
     Machine& m = machine();
     charge(m, busTiming(m.config.bus).portNs);
     beforePictureChange(m);
+    if (port == crtcDataPort) beforeCrtcWrite(m);
     if (Trace& t = trace(); t.tracing)
         t.portTrace.push_back({m.ns, port, value, !m.interruptsEnabled});
     if (vgaOut(m.vga, port, value) == PictureChange::lines) {
         pictureRegistersChanged(m);
+        if (port == crtcDataPort) crtcRegisterChanged(m);
         m.inputStatusUntilNs = 0;  // the display end may have moved
     }
 }
 
 uint8_t memoryRead(uint16_t segment, uint16_t offset) {
     Machine& m = machine();
-    if (segment == biosDataSegment && offset < m.biosData.size()) return m.biosData[offset];
-    if (segment != displaySegment) return 0xFF;  // nothing else of the PC's memory is modelled
-    charge(m, busTiming(m.config.bus).displayMemoryNs);
-    return vgaReadMemory(m.vga, offset);
+    if (segment == displaySegment) {
+        charge(m, busTiming(m.config.bus).displayMemoryNs);
+        return vgaReadMemory(m.vga, offset);
+    }
+    if (segment == biosDataSegment && offset < m.biosData.size()) return readBiosData(m, offset);
+    return 0xFF;  // nothing else of the PC's memory is modelled
 }
 
 void memoryWrite(uint16_t segment, uint16_t offset, uint8_t value) {

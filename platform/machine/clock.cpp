@@ -1,5 +1,5 @@
-// The machine's clock: the retraces that emulated time passes, and in real
-// time the host's clock that it is held to.
+// The machine's clock: the retraces and the timer's interrupts that emulated
+// time passes, and in real time the host's clock that it is held to.
 #include "clock.h"
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 
 #include "beam.h"
 #include "machine.h"
+#include "timer.h"
 #include "timing.h"
 
 namespace {
@@ -31,11 +32,17 @@ const pc::Retrace& retraceOf(pc::Machine& m, uint64_t frame) {
     return r;
 }
 
-// The next moment a bus access has to stop at: a retrace edge, at whose end
-// in real time the host catches up. Always later than m.ns.
-void scheduleNextEvent(pc::Machine& m) {
+// The next retrace edge: its start unless the clock has passed it, else its end.
+uint64_t nextRetraceEdge(pc::Machine& m) {
     const pc::Retrace& r = retraceOf(m, m.framesDone);
-    m.nextEventNs = r.startNs > m.ns ? r.startNs : r.endNs;
+    return r.startNs > m.ns ? r.startNs : r.endNs;
+}
+
+// The next moment a bus access has to stop at: a retrace edge, at whose end
+// in real time the host catches up, or the timer's interrupt. Always later
+// than m.ns.
+void scheduleNextEvent(pc::Machine& m) {
+    m.nextEventNs = std::min(nextRetraceEdge(m), m.nextTimerInterruptNs);
 }
 
 }  // namespace
@@ -56,20 +63,26 @@ void advanceTo(uint64_t target) {
         if (host > hostLagAllowanceNs) target = std::max(target, host - hostLagAllowanceNs);
     }
     // Invariant: the retrace of frame framesDone has not ended by m.ns; its
-    // start has been latched if m.ns is past it.
-    for (; target > m.ns;) {
-        const Retrace& r = retraceOf(m, m.framesDone);
-        if (r.startNs > target) break;
-        const uint64_t startNs = r.startNs, endNs = r.endNs;
-        if (startNs > m.ns) {
-            m.ns = startNs;
-            verticalRetraceStarts(m);
+    // start has been latched if m.ns is past it; the next timer interrupt is
+    // later than m.ns. The events up to the target come in their order.
+    for (;;) {
+        const uint64_t edgeNs = nextRetraceEdge(m);
+        if (m.nextTimerInterruptNs <= std::min(edgeNs, target)) {
+            m.ns = m.nextTimerInterruptNs;
+            raiseTimerInterrupt(m);
+            continue;
         }
-        if (endNs > target) break;
-        if (realTime) m.frontEnd->waitUntil(endNs);
-        m.ns = endNs;
+        if (edgeNs > target) break;
+        const Retrace& r = retraceOf(m, m.framesDone);
+        if (edgeNs == r.startNs) {
+            m.ns = edgeNs;
+            verticalRetraceStarts(m);
+            continue;
+        }
+        if (realTime) m.frontEnd->waitUntil(edgeNs);
+        m.ns = edgeNs;
         ++m.framesDone;
-        verticalRetraceEnds(m, endNs, m.framesDone);
+        verticalRetraceEnds(m, edgeNs, m.framesDone);
         // The front end may feed the mouse driver, whose pointer costs bus time.
         scheduleNextEvent(m);
         pollInput();
@@ -79,16 +92,24 @@ void advanceTo(uint64_t target) {
     scheduleNextEvent(m);
 }
 
+// The timer keeps time while the monitor settles, so that the clock's events
+// stay in their order.
 void presentFinalPicture() {
     Machine& m = machine();
+    const auto timerUntil = [&m](uint64_t ns) {
+        for (; m.nextTimerInterruptNs <= ns; raiseTimerInterrupt(m)) m.ns = m.nextTimerInterruptNs;
+    };
     constexpr int framesToSettle = 2;
     for (int k = 0; k < framesToSettle; ++k) {
         const Retrace& r = retraceOf(m, m.framesDone);
-        if (r.startNs > m.ns) {
-            m.ns = r.startNs;
+        const uint64_t startNs = r.startNs, endNs = r.endNs;
+        if (startNs > m.ns) {
+            timerUntil(startNs);
+            m.ns = startNs;
             verticalRetraceStarts(m);
         }
-        m.ns = r.endNs;
+        timerUntil(endNs);
+        m.ns = endNs;
         ++m.framesDone;
         verticalRetraceEnds(m, m.ns, m.framesDone);
     }

@@ -1,6 +1,6 @@
-// The machine's clock: emulated time moves forward in calls to advance, and
-// every frame whose vertical retrace passes is latched, made and shown the
-// way a monitor would show it.
+// The machine's clock: emulated time moves forward in calls to advance, every
+// frame whose vertical retrace passes is latched, made and shown the way a
+// monitor would show it, and every IRQ 0 of the timer is raised.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +13,8 @@ uint64_t now();
 uint64_t framesDone();
 
 // Emulated time passes (a delay, the cost of an I/O access): the frames whose
-// retrace falls in it are latched and presented, and in real time the host
-// waits until it catches up.
+// retrace falls in it are latched and presented, the timer interrupts that
+// fall in it served, and in real time the host waits until it catches up.
 void advance(uint64_t ns);
 
 // Wait until emulated time `ns` (no-op if already past).

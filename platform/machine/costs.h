@@ -1,7 +1,7 @@
 // What a program's actions cost in emulated time, all in one place. Host
-// computation, ordinary memory (the BIOS data area included) and the program's
-// own buffers cost nothing; these are the bus cycles to the VGA adapter, and
-// the services a program waits for on the PC.
+// computation, ordinary memory (the BIOS data area but for the tick count)
+// and the program's own buffers cost nothing; these are the bus cycles to the
+// VGA adapter, and the services a program waits for on the PC.
 #pragma once
 
 #include <array>
@@ -47,6 +47,12 @@ std::optional<BusModel> busModelNamed(std::string_view name);
 inline constexpr uint64_t keyboardCallNs = 10'000;
 inline constexpr uint64_t idleKeyboardCallNs = 1'000'000;
 inline constexpr uint32_t pollsBeforeIdle = 16;
+
+// A read of the BIOS's tick count, a byte of it in the BIOS data area
+// (0040:006C-0040:0070) or all of it through interrupt 0x1A, takes a
+// microsecond of the program's time, so that a loop waiting for the next tick
+// lets time pass and ends.
+inline constexpr uint64_t biosClockReadNs = 1'000;
 
 // getch waits for a keystroke: one idle interval passes.
 void keyboardWait();

@@ -1,6 +1,6 @@
 // The emulated PC's hardware: the VGA adapter, the BIOS data area, the
-// clock and the calendar clock, the picture as far as the beam has made it,
-// the CPU's interrupt flag, and the front end that shows the screen. The
+// clock and the calendar clock, the timer, the picture as far as the beam has
+// made it, the CPU's interrupt flag, and the front end that shows the screen. The
 // services above it (keyboard buffer, mouse driver, heaps, console, runtime,
 // graphics library) keep their state in records of their own folders, and
 // the counters and traces are in trace.h; a power-on makes this record anew
@@ -16,6 +16,7 @@
 #include "costs.h"
 #include "front_end.h"
 #include "scanout.h"
+#include "timer.h"
 #include "vga.h"
 
 namespace pc {
@@ -55,7 +56,16 @@ struct Machine {
     uint8_t inputStatus = 0;
     uint64_t inputStatusUntilNs = 0;
 
+    // The timer's IRQ 0s raised since power-on, when the next comes, and one
+    // held while the CPU masks interrupts.
+    uint64_t timerInterrupts = 0;
+    uint64_t nextTimerInterruptNs = timerInterruptNs(1);
+    bool timerInterruptPending = false;
+
     bool interruptsEnabled = true;
+    // How the CPU finds the handler of a hardware interrupt: the vector the
+    // BIOS sets up at power-on (null before, and nothing is served).
+    void (*serveHardwareInterrupt)(uint8_t number) = nullptr;
 
     std::unique_ptr<FrontEnd> frontEnd;  // null: headless, nothing shown
 };

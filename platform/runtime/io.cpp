@@ -5,11 +5,9 @@
 
 #include "bus.h"
 #include "dos.h"
-#include "front_end.h"
+#include "interrupts.h"
 #include "machine.h"
-#include "mouse_driver.h"
 #include "trace.h"
-#include "video_bios.h"
 
 namespace dos {
 
@@ -27,22 +25,14 @@ void poke(uint16_t segment, uint16_t offset, uint16_t value) {
     pc::memoryWriteWord(segment, offset, value);
 }
 
-void int86(int interrupt, Regs& regs) {
-    if (interrupt == 0x10) pc::videoBios(regs);
-    else if (interrupt == 0x33) {
-        // The host mouse's moves and clicks reach the driver as they come,
-        // as its interrupt would have delivered them before the call.
-        pc::pollInput();
-        pc::mouseDriver(regs);
-    }
-}
+void int86(int interrupt, Regs& regs) { pc::serveInterrupt(interrupt, regs); }
 
 void disable() {
     pc::machine().interruptsEnabled = false;
     ++pc::trace().interruptMaskCount;
 }
 
-void enable() { pc::machine().interruptsEnabled = true; }
+void enable() { pc::unmaskInterrupts(pc::machine()); }
 
 void atPowerOn(void (*reset)()) { pc::atPowerOn(reset); }
 

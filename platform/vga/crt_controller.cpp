@@ -1,7 +1,7 @@
 // The CRT controller, 0x3D4 index / 0x3D5 data (the colour addresses that
 // Miscellaneous Output bit 0 = 1 selects; the adapter is wired as colour).
 // Registers 0x00-0x18 are kept as written; the scan-out reads the start
-// address, the offset and the vertical counts that shape the picture.
+// address, and the offset and the vertical counts that its counters run against.
 #include "vga_units.h"
 
 namespace pc {
@@ -14,8 +14,8 @@ constexpr auto none = PictureChange::none, lines = PictureChange::lines;
 
 // Every bit is kept. The scan-out reads the start address (taken once a
 // frame, at the start of the vertical retrace), the line width, the display
-// end, the line compare and the scan lines per row (and the overflow bits of
-// the last three).
+// end, the line compare, the scan lines per row (and the overflow bits of
+// those three) and the preset row scan.
 constexpr std::array<Entry, cr::count> registers{{
     {&C::horizontalTotal, 0xFF, none},
     {&C::horizontalDisplayEnd, 0xFF, none},
@@ -25,7 +25,7 @@ constexpr std::array<Entry, cr::count> registers{{
     {&C::endHorizontalRetrace, 0xFF, none},
     {&C::verticalTotal, 0xFF, none},
     {&C::overflow, 0xFF, lines},
-    {&C::presetRowScan, 0xFF, none},
+    {&C::presetRowScan, 0xFF, lines},
     {&C::maximumScanLine, 0xFF, lines},
     {&C::cursorStart, 0xFF, none},
     {&C::cursorEnd, 0xFF, none},

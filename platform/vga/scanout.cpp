@@ -1,10 +1,9 @@
 // Scan-out of the 640 x 480 16-colour picture, line by line as the CRTC and
-// the Attribute Controller produce it: display memory from the latched start
-// address, Offset (CR 0x13) words a row, each row on Maximum Scan Line (CR 9)
-// lines, from offset 0 again after the Line Compare (CR 0x18) line, the border
-// after the Vertical Display End (CR 0x12); eight pixels a byte with bit 7
-// first, pixel panning (AR 0x13), Color Plane Enable (AR 0x12), the palette
-// registers and Color Select (AR 0x14), the PEL mask and the DAC.
+// the Attribute Controller produce it: display memory from the row address of
+// the CRT controller's counters, the border after the Vertical Display End
+// (CR 0x12); eight pixels a byte with bit 7 first, pixel panning (AR 0x13),
+// Color Plane Enable (AR 0x12), the palette registers and Color Select
+// (AR 0x14), the PEL mask and the DAC.
 #include "scanout.h"
 
 #include <algorithm>
@@ -64,33 +63,43 @@ void lineColourNumbers(const Vga& vga, uint16_t lineAddress,
     }
 }
 
-// The CRT controller's vertical layout of the picture, read once for many lines.
+// What the CRT controller and the Attribute Controller make of the lines,
+// read once for many of them.
 struct Layout {
+    CounterRegisters counters;
     int displayEnd;  // last line that shows display memory
-    int compare;     // the Line Compare line: the next one shows offset 0
-    int perRow;      // scan lines per row of display memory
-    uint32_t width;  // bytes per row
     bool unpannedBelowCompare;
 };
 
 Layout layoutOf(const Vga& vga) {
-    return {vgaVerticalDisplayEnd(vga), vgaLineCompare(vga), vgaScanLinesPerRow(vga),
-            vgaLineBytes(vga), (vga.attribute.modeControl & AttributeController::pixelPanningMode) != 0};
+    return {counterRegisters(vga), vgaVerticalDisplayEnd(vga),
+            (vga.attribute.modeControl & AttributeController::pixelPanningMode) != 0};
+}
+
+// Where a scan line comes from: the border, or display memory from `address`
+// on, shifted left by `panning` pixels.
+struct LineSource {
+    bool border;
+    uint16_t address;
+    uint8_t panning;
+};
+
+LineSource sourceOf(const Layout& l, const DisplayLatch& latch, const CrtcCounters& at) {
+    if (at.line > l.displayEnd) return {true, 0, 0};
+    const bool unpanned = at.split && l.unpannedBelowCompare;
+    const uint8_t pan = latch.pixelPanning & AttributeController::panningShift;
+    return {false, at.rowAddress, unpanned ? uint8_t{0} : pan};
+}
+
+// The counters at line y, counted from the top with the registers as they stand.
+CrtcCounters countersAt(const Layout& l, const DisplayLatch& latch, int y) {
+    return countersAfter(l.counters, countersAtTop(l.counters, latch.startAddress), y);
 }
 
 // The lines a layout shows display memory on, and where the split part begins.
 int displayedLines(const Layout& l) { return std::min(l.displayEnd + 1, screenHeight); }
-int splitLine(const Layout& l) { return std::min(l.compare + 1, displayedLines(l)); }
-
-LineSource sourceOf(const Layout& l, const DisplayLatch& latch, int y) {
-    if (y > l.displayEnd) return {true, 0, 0};
-    const uint8_t pan = latch.pixelPanning & AttributeController::panningShift;
-    if (y > l.compare) {
-        const uint32_t row = static_cast<uint32_t>(y - l.compare - 1) / l.perRow;
-        return {false, static_cast<uint16_t>(row * l.width), l.unpannedBelowCompare ? uint8_t{0} : pan};
-    }
-    const uint32_t row = static_cast<uint32_t>(y) / l.perRow;
-    return {false, static_cast<uint16_t>(latch.startAddress + row * l.width), pan};
+int splitLine(const Layout& l) {
+    return std::min(static_cast<int>(l.counters.lineCompare) + 1, displayedLines(l));
 }
 
 // Line y all in one colour; true if any pixel was another.
@@ -135,14 +144,16 @@ bool scanLine(const Vga& vga, const LineSource& source, const ColourTable& table
     return true;
 }
 
-// The rows of one part of the picture, each on `perRow` lines from
-// `firstLine` up to `endLine`; false when they wrap around the plane, so that
-// one byte may show on two rows.
-bool addPart(RowMap& map, uint16_t base, int firstLine, int endLine) {
+// The rows of one part of the picture from `firstLine` up to `endLine`, the
+// first on `firstRowLines` lines and the others on `perRow`; false when they
+// wrap around the plane, so that one byte may show on two rows.
+bool addPart(RowMap& map, uint16_t base, int firstLine, int endLine, int firstRowLines) {
     if (firstLine >= endLine) return true;
-    const uint32_t rows = static_cast<uint32_t>(endLine - firstLine + map.perRow - 1) / map.perRow;
+    const int firstRowEnd = firstLine + firstRowLines;
+    const int more = std::max(endLine - firstRowEnd, 0);
+    const uint32_t rows = 1 + static_cast<uint32_t>(more + map.perRow - 1) / map.perRow;
     if (map.width == 0 || (rows - 1) * map.width + bytesFetched > planeSize) return false;
-    map.parts[map.partCount++] = {base, firstLine, endLine, rows};
+    map.parts[map.partCount++] = {base, static_cast<int16_t>(firstRowEnd), firstLine, endLine, rows};
     return true;
 }
 
@@ -171,18 +182,15 @@ std::array<uint32_t, 256> dacColours(const Vga& vga) {
     return colours;
 }
 
-LineSource lineSource(const Vga& vga, const DisplayLatch& latch, int y) {
-    return sourceOf(layoutOf(vga), latch, y);
-}
-
 LineRange scanOutLines(const Vga& vga, const DisplayLatch& latch, const ColourTable& table,
-                       Screen& screen, int firstLine, int lastLine) {
-    firstLine = std::max(firstLine, 0);
-    lastLine = std::min(lastLine, screenHeight);
+                       Screen& screen, const CrtcCounters& from, int lastLine) {
     const Layout layout = layoutOf(vga);
-    LineRange changed{lastLine, firstLine};
-    for (int y = firstLine; y < lastLine; ++y) {
-        const LineSource source = sourceOf(layout, latch, y);
+    CrtcCounters at = from;
+    lastLine = std::min(lastLine, screenHeight);
+    LineRange changed{lastLine, at.line};
+    for (; at.line < lastLine; at = countersAfterLine(layout.counters, at)) {
+        const int y = at.line;
+        const LineSource source = sourceOf(layout, latch, at);
         const bool differs = source.border
                                  ? fillLine(screen, y, table.borderDacIndex, table.borderRgb)
                                  : scanLine(vga, source, table, screen, y);
@@ -195,19 +203,25 @@ LineRange scanOutLines(const Vga& vga, const DisplayLatch& latch, const ColourTa
 
 void scanOut(const Vga& vga, const DisplayLatch& latch, Screen& screen, int firstLine,
              int lastLine) {
-    if (std::max(firstLine, 0) >= std::min(lastLine, screenHeight)) return;
-    scanOutLines(vga, latch, colourTable(vga), screen, firstLine, lastLine);
+    firstLine = std::max(firstLine, 0);
+    if (firstLine >= std::min(lastLine, screenHeight)) return;
+    const CrtcCounters from = countersAt(layoutOf(vga), latch, firstLine);
+    scanOutLines(vga, latch, colourTable(vga), screen, from, lastLine);
 }
 
 RowMap rowMapOf(const Vga& vga, const DisplayLatch& latch) {
     const Layout layout = layoutOf(vga);
     RowMap map{};
-    map.width = layout.width;
-    map.perRow = layout.perRow;
+    map.width = layout.counters.rowBytes;
+    map.perRow = vgaScanLinesPerRow(vga);
     if (map.width != 0) map.reciprocal = ((uint64_t{1} << 32) + map.width - 1) / map.width;
+    // The first row ends where the counters first move the row address on.
+    const CounterRegisters& c = layout.counters;
+    const int firstRowLines =
+        static_cast<int>(countsToRowEnd(c, c.presetRowScan)) * (c.doubleScan ? 2 : 1);
     const int split = splitLine(layout);
-    map.everyLine = !addPart(map, latch.startAddress, 0, split) ||
-                    !addPart(map, 0, split, displayedLines(layout));
+    map.everyLine = !addPart(map, latch.startAddress, 0, split, firstRowLines) ||
+                    !addPart(map, 0, split, displayedLines(layout), map.perRow);
     return map;
 }
 
@@ -223,8 +237,11 @@ LinesShowing linesShowing(const RowMap& map, uint16_t offset) {
         const uint32_t lastRow = quotient(fromBase);
         const uint32_t firstRow = fromBase < bytesFetched ? 0 : quotient(fromBase - bytesFetched) + 1;
         if (firstRow > lastRow || firstRow >= part.rows) continue;  // between rows' bytes, or below
-        const int first = part.firstLine + static_cast<int>(firstRow) * map.perRow;
-        const int last = std::min(part.endLine, part.firstLine + static_cast<int>(lastRow + 1) * map.perRow);
+        const auto rowEnd = [&](uint32_t row) {
+            return part.firstRowEnd + static_cast<int>(row) * map.perRow;
+        };
+        const int first = firstRow == 0 ? part.firstLine : rowEnd(firstRow - 1);
+        const int last = std::min(part.endLine, rowEnd(lastRow));
         out.ranges[out.count++] = {first, last};
     }
     return out;
@@ -232,7 +249,8 @@ LinesShowing linesShowing(const RowMap& map, uint16_t offset) {
 
 uint8_t colourNumberAt(const Vga& vga, const DisplayLatch& latch, int x, int y) {
     if (x < 0 || x >= screenWidth || y < 0 || y >= screenHeight) return 0;
-    const LineSource source = lineSource(vga, latch, y);
+    const Layout layout = layoutOf(vga);
+    const LineSource source = sourceOf(layout, latch, countersAt(layout, latch, y));
     if (source.border) return 0;
     const int pixel = x + source.panning;
     const uint16_t address = static_cast<uint16_t>(source.address + pixel / 8);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "crt_counters.h"
 #include "memory_map.h"
 #include "vga.h"
 
@@ -39,29 +40,22 @@ ColourTable colourTable(const Vga& vga);
 // DAC register -> 0x00RRGGBB, each 6-bit component widened as v << 2 | v >> 4.
 std::array<uint32_t, 256> dacColours(const Vga& vga);
 
-// Where scan line y of the picture comes from: the border below the Vertical
-// Display End, or display memory from `address` on, shifted left by `panning`
-// pixels. Above and on the Line Compare line the rows run from the latched
-// start address; below it from offset 0, unpanned when AR 0x10 bit 5 is set.
-// Each row of Offset (CR 0x13) words is shown on vgaScanLinesPerRow lines.
-struct LineSource {
-    bool border;
-    uint16_t address;
-    uint8_t panning;
-};
-LineSource lineSource(const Vga& vga, const DisplayLatch& latch, int y);
-
 struct LineRange {
     int first, last;  // lines [first, last); empty when first >= last
 };
 
-// Scan out lines [firstLine, lastLine) of the picture into `screen` (the
-// range is clipped to the picture), with colours as `colours` says. Returns
-// the lines whose pixels changed, from the first to the last of them.
+// Scan out the lines from `from.line` up to `lastLine` (clipped to the
+// picture) into `screen`, with colours as `colours` says and the CRT
+// controller's counters at `from`, the registers as they stand. Each line
+// shows the border below the Vertical Display End, else display memory from
+// the row address on, shifted left by the panning (0 after the Line Compare
+// when AR 0x10 bit 5 is set). Returns the lines whose pixels changed, from
+// the first to the last of them.
 LineRange scanOutLines(const Vga& vga, const DisplayLatch& latch, const ColourTable& colours,
-                       Screen& screen, int firstLine, int lastLine);
+                       Screen& screen, const CrtcCounters& from, int lastLine);
 
-// The same with the colours as the registers stand.
+// Lines [firstLine, lastLine) of the picture, counted from the top of the
+// frame with the registers and colours as they stand.
 void scanOut(const Vga& vga, const DisplayLatch& latch, Screen& screen,
              int firstLine = 0, int lastLine = screenHeight);
 
@@ -71,6 +65,7 @@ void scanOut(const Vga& vga, const DisplayLatch& latch, Screen& screen,
 struct RowMap {
     struct Part {
         uint16_t base;           // offset of the part's first row
+        int16_t firstRowEnd;     // where its second row begins, as Preset Row Scan has it
         int firstLine, endLine;  // the lines it covers
         uint32_t rows;
     };

@@ -150,6 +150,7 @@ struct Crtc {
     static constexpr uint8_t lineCompare8 = 0x10;  // CR 7 bit 4: line compare bit 8, never protected
     static constexpr uint8_t verticalDisplayEnd9 = 0x40;  // CR 7 bit 6: vertical display end bit 9
     uint8_t presetRowScan = 0;            // CR 0x08
+    static constexpr uint8_t startingRowScan = 0x1F;  // CR 8 bits 0-4 (5-6: byte panning)
     uint8_t maximumScanLine = 0;          // CR 0x09
     static constexpr uint8_t scanLinesPerRow = 0x1F;  // CR 9 bits 0-4: scans of each row, minus 1
     static constexpr uint8_t lineCompare9 = 0x40;     // CR 9 bit 6: line compare bit 9

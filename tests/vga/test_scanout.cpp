@@ -1,9 +1,10 @@
 // Scan-out of the 640 x 480 picture against a per-pixel model of the
 // documented display path: start address + row x 2 x Offset (mod 64 KB), a
-// row on Maximum Scan Line + 1 lines (twice that with double scanning), from
-// offset 0 after the Line Compare line (unpanned with AR 0x10 bit 5), the
-// border after the Vertical Display End; bit 7 first, panning, Color Plane
-// Enable, palette, Color Select, PEL mask, DAC.
+// row on Maximum Scan Line + 1 lines (twice that with double scanning), the
+// first row Preset Row Scan lines shorter, from offset 0 after the Line
+// Compare line (unpanned with AR 0x10 bit 5), the border after the Vertical
+// Display End; bit 7 first, panning, Color Plane Enable, palette, Color
+// Select, PEL mask, DAC.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -57,15 +58,16 @@ struct Setting {
     uint16_t lineCompare = 0x3FF;  // 10 bits: CR 0x18, CR 7 bit 4, CR 9 bit 6
     uint8_t scanLines = 0x00;      // CR 9 bits 0-4 and 7 (double scanning)
     uint16_t displayEnd = 479;     // 10 bits: CR 0x12, CR 7 bits 1 and 6
+    uint8_t presetRowScan = 0;     // CR 8 bits 0-4, at most Maximum Scan Line
 };
 
 void PrintTo(const Setting& s, std::ostream* os) {
     char text[160];
     std::snprintf(text, sizeof text,
                   "start %04X offset %02X pan %d planes %X mode %02X select %X pel %02X compare %d "
-                  "scan %02X end %d",
+                  "scan %02X end %d preset %d",
                   s.start, s.offset, s.panning, s.planeEnable, s.modeControl, s.colorSelect,
-                  s.pelMask, s.lineCompare, s.scanLines, s.displayEnd);
+                  s.pelMask, s.lineCompare, s.scanLines, s.displayEnd, s.presetRowScan);
     *os << text;
 }
 
@@ -79,6 +81,7 @@ void apply(pc::Vga& vga, const Setting& s) {
     writeIndexed(vga, pc::crtcIndexPort, 0x09, s.scanLines | bitIf(s.lineCompare & 0x200, 0x40));
     writeIndexed(vga, pc::crtcIndexPort, 0x12, static_cast<uint8_t>(s.displayEnd));
     writeIndexed(vga, pc::crtcIndexPort, 0x18, static_cast<uint8_t>(s.lineCompare));
+    writeIndexed(vga, pc::crtcIndexPort, 0x08, s.presetRowScan);
     setAr(vga, 0x10, s.modeControl);
     setAr(vga, 0x12, s.planeEnable);
     setAr(vga, 0x14, s.colorSelect);
@@ -88,15 +91,23 @@ void apply(pc::Vga& vga, const Setting& s) {
 
 bool modelBorder(const Setting& s, int y) { return y > s.displayEnd; }
 
+// The first byte of line y (not on the border): its row counted in scan
+// lines from the top, or from the line after the Line Compare, where the rows
+// begin again at offset 0 with none of them shortened.
+uint16_t modelLineStart(const Setting& s, int y) {
+    const int scans = (s.scanLines & 0x1F) + 1;
+    const int lines = s.scanLines & 0x80 ? 2 : 1;  // a scan on two lines
+    const bool split = y > s.lineCompare;
+    const int scan = (split ? y - s.lineCompare - 1 : y) / lines + (split ? 0 : s.presetRowScan);
+    return static_cast<uint16_t>((split ? 0 : s.start) + scan / scans * 2 * s.offset);
+}
+
 int modelColourNumber(const pc::Vga& vga, const Setting& s, int x, int y) {
     if (modelBorder(s, y)) return 0;
-    const int repeats = ((s.scanLines & 0x1F) + 1) * (s.scanLines & 0x80 ? 2 : 1);
     const bool split = y > s.lineCompare;
-    const int row = split ? (y - s.lineCompare - 1) / repeats : y / repeats;
     const int pan = split && (s.modeControl & 0x20) ? 0 : s.panning & 7;
     const int pixel = x + pan;
-    const uint16_t address =
-        static_cast<uint16_t>((split ? 0 : s.start) + row * 2 * s.offset + pixel / 8);
+    const uint16_t address = static_cast<uint16_t>(modelLineStart(s, y) + pixel / 8);
     int n = 0;
     for (int p = 0; p < 4; ++p) n |= ((vga.planes[p][address] >> (7 - pixel % 8)) & 1) << p;
     return n;
@@ -150,6 +161,13 @@ const Setting settings[] = {
     {0x0100, 0x28, 2, 0x0F, 0x01, 0x00, 0xFF, 0x3FF, 0x81},
     {0x0100, 0x28, 2, 0x0F, 0x21, 0x00, 0xFF, 200, 0x03},  // the split part restarts its rows
     {0x0000, 0x28, 0, 0x0F, 0x01, 0x00, 0xFF, 0x3FF, 0x1F},
+    // Preset Row Scan: the first row starts that many scans into it, as a
+    // program scrolls by a line within a row.
+    {0x0000, 0x28, 0, 0x0F, 0x01, 0x00, 0xFF, 0x3FF, 0x07, 479, 3},
+    {0x0000, 0x28, 0, 0x0F, 0x01, 0x00, 0xFF, 0x3FF, 0x07, 479, 7},
+    {0x0140, 0x28, 2, 0x0F, 0x01, 0x00, 0xFF, 0x3FF, 0x0F, 479, 1},
+    {0x0100, 0x28, 0, 0x0F, 0x01, 0x00, 0xFF, 0x3FF, 0x83, 479, 2},  // double scanned
+    {0x0100, 0x28, 3, 0x0F, 0x21, 0x00, 0xFF, 200, 0x03, 479, 2},     // not below the split
     // Vertical Display End: the border below it.
     {0x0000, 0x28, 0, 0x0F, 0x01, 0x00, 0xFF, 0x3FF, 0x00, 399},
     {0x0000, 0x28, 1, 0x0F, 0x21, 0x00, 0x3F, 100, 0x00, 399},
@@ -201,12 +219,7 @@ TEST_P(ScanOut, TheLinesShowingAByteAreTheLinesThatFetchIt) {
         std::vector<bool> expected(height, false);
         for (int y = 0; y < height; ++y) {
             if (modelBorder(s, y)) continue;
-            // The model's address of pixel 0 without panning: the line's first byte.
-            const bool split = y > s.lineCompare;
-            const int repeats = ((s.scanLines & 0x1F) + 1) * (s.scanLines & 0x80 ? 2 : 1);
-            const int row = split ? (y - s.lineCompare - 1) / repeats : y / repeats;
-            const auto first = static_cast<uint16_t>((split ? 0 : s.start) + row * 2 * s.offset);
-            expected[y] = static_cast<uint16_t>(offset - first) <= 80;
+            expected[y] = static_cast<uint16_t>(offset - modelLineStart(s, y)) <= 80;
         }
         const pc::LinesShowing shown = pc::linesShowing(map, offset);
         std::vector<bool> got(height, shown.everyLine);
