@@ -82,7 +82,7 @@ int16_t registerbgidriver(void (*driver)()) {
 void initgraph(int16_t* graphdriver, int16_t* graphmode, const char*) {
     const bool detect = *graphdriver == 0;
     if (!state().driverRegistered) {
-        state().result = *graphdriver = grFileNotFound;  // no EGAVGA.BGI on the driver path
+        state().result = *graphdriver = grFileNotFound;  // no driver file on the driver path
         return;
     }
     if (!detect && (*graphdriver != VGA || *graphmode != VGAHI)) {
