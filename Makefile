@@ -2,11 +2,12 @@
 # make run   builds TIRLO and runs it in a window (headless with a recording where there is no display)
 # make test  builds everything and runs every test
 # make web   builds the programs' web pages into build-web/site (and what their tests need)
+# make format puts the C++ sources in the house style (.clang-format; CI checks it)
 BUILD ?= build
 MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 
-.PHONY: build run test web clean
+.PHONY: build run test web format clean
 
 build:
 	@tools/install-deps run
@@ -41,6 +42,10 @@ web:
 	npm ci --no-audit --no-fund --loglevel=error
 	@echo "The pages: $(abspath build-web/site)/index.html; serve them with"
 	@echo "  python3 -m http.server --bind 127.0.0.1 --directory build-web/site"
+
+format:
+	@tools/install-deps format
+	tools/format
 
 clean:
 	rm -rf $(BUILD)

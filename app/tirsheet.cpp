@@ -35,7 +35,8 @@ constexpr double handleTop = 5, bodyTop = 15, shoulder = 27, rimBottom = 31, tip
 double bodyRadius(double y) {
     if (y < bodyTop || y > tip) return 0;
     if (y < shoulder) {
-        const double t = 1 - (y - bodyTop) / (shoulder - bodyTop);  // 1 at the top, 0 at the shoulder
+        const double t =
+            1 - (y - bodyTop) / (shoulder - bodyTop);  // 1 at the top, 0 at the shoulder
         return 5 + 19 * std::sqrt(1 - t * t);
     }
     if (y < rimBottom) return 24;
@@ -86,7 +87,8 @@ void drawFrame(Sheet& sheet, int phase) {
     for (int y = 0; y < frameHeight; ++y)
         for (int x = 0; x < frameWidth; ++x) {
             if (!inside(x, y)) continue;
-            const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+            const bool edge =
+                !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
             frame[y][x] = edge ? black : body[y][x];
         }
     // The point the top spins on.

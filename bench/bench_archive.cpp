@@ -37,8 +37,8 @@ bool makeArchive() {
     bool ok = true;
     for (size_t n = 0; n < entries && ok; ++n) {
         const auto number = static_cast<uint16_t>(n);
-        const uint8_t marker[8] = {'a', 'a', 'a', 'b', 'b', 'b', static_cast<uint8_t>(number),
-                                   static_cast<uint8_t>(number >> 8)};
+        const auto low = static_cast<uint8_t>(number), high = static_cast<uint8_t>(number >> 8);
+        const uint8_t marker[8] = {'a', 'a', 'a', 'b', 'b', 'b', low, high};
         std::memcpy(entry.data(), marker, sizeof marker);
         for (size_t i = 8; i < entry.size(); ++i) {
             seed = seed * 1103515245u + 12345u;
@@ -81,7 +81,10 @@ void posPointLast(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(posPointLast)->Name("PosPoint/lastOf256MB")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(posPointLast)
+    ->Name("PosPoint/lastOf256MB")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     pc::resetMachine();
@@ -90,10 +93,10 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--archive-mb=", 13) == 0)
             archiveMegabytes = std::strtoul(argv[i] + 13, nullptr, 10);
-        else
-            args.push_back(argv[i]);
+        else args.push_back(argv[i]);
     }
-    std::string pattern = (std::filesystem::temp_directory_path() / "bench_archive_XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "bench_archive_XXXXXX").string();
     if (!mkdtemp(pattern.data())) return 1;
     folder = pattern;
     archivePath = folder + "/pictures.arc";

@@ -42,8 +42,8 @@ void moves(benchmark::State& state, int16_t x1, int16_t y1, int16_t x2, int16_t 
         grlibpcx::moveMouse(there ? x2 : x1, there ? y2 : y1, 0);
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["emulated_us"] = benchmark::Counter(static_cast<double>(pc::now() - before) /
-                                                       1e3 / static_cast<double>(state.iterations()));
+    state.counters["emulated_us"] = benchmark::Counter(
+        static_cast<double>(pc::now() - before) / 1e3 / static_cast<double>(state.iterations()));
 }
 
 BENCHMARK_CAPTURE(moves, joint, 100, 100, 105, 103);

@@ -124,7 +124,8 @@ const bool registered = [] {
         if (!v.runsHere()) continue;
         for (const Scene& s : scenes) {
             for (int16_t m = 0; m < 5; ++m) {
-                const std::string name = std::string("movePic/") + s.name + "/" + modeNames[m] + "/" + v.name;
+                const std::string name =
+                    std::string("movePic/") + s.name + "/" + modeNames[m] + "/" + v.name;
                 benchmark::RegisterBenchmark(name.c_str(), transfer, s, m, &v);
             }
         }

@@ -25,7 +25,8 @@ std::vector<uint8_t> file;
 std::string streamPath;
 
 size_t bufferBytes(const grlibpcx::PCXheader& h) {
-    const size_t w = static_cast<size_t>(h.x2 - h.x1 + 1), rows = static_cast<size_t>(h.y2 - h.y1 + 1);
+    const size_t w = static_cast<size_t>(h.x2 - h.x1 + 1),
+                 rows = static_cast<size_t>(h.y2 - h.y1 + 1);
     return 4 + rows * 4 * ((w + 7) / 8);
 }
 
@@ -34,14 +35,15 @@ size_t bufferBytes(const grlibpcx::PCXheader& h) {
 bool decodesFromStream() {
     grlibpcx::PCXheader h{};
     uint8_t colours[48];
-    if (file.size() < 128 || grlibpcx::headerPCX(nullptr, file.data(), &h, colours) != 0 || h.nplanes != 4 ||
-        h.x2 < h.x1 || h.y2 < h.y1)
+    if (file.size() < 128 || grlibpcx::headerPCX(nullptr, file.data(), &h, colours) != 0 ||
+        h.nplanes != 4 || h.x2 < h.x1 || h.y2 < h.y1)
         return false;
     std::vector<uint8_t> buf(bufferBytes(h));
     std::FILE* fp = std::fopen(streamPath.c_str(), "rb");
     if (!fp) return false;
     grlibpcx::headerPCX(fp, nullptr, &h, colours);
-    const bool done = grlibpcx::getPCX(fp, nullptr, h, buf.data(), 0, 0, -1, -1) == grlibpcx::pcxDone;
+    const bool done =
+        grlibpcx::getPCX(fp, nullptr, h, buf.data(), 0, 0, -1, -1) == grlibpcx::pcxDone;
     std::fclose(fp);
     return done;
 }
@@ -115,26 +117,27 @@ int main(int argc, char** argv) {
     pc::console().echoToHost = false;
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--pcx=", 6) == 0)
-            streamPath = argv[i] + 6;
-        else
-            args.push_back(argv[i]);
+        if (std::strncmp(argv[i], "--pcx=", 6) == 0) streamPath = argv[i] + 6;
+        else args.push_back(argv[i]);
     }
     std::string made;  // the picture made here, in a file of its own, removed at the end
     if (streamPath.empty()) {
         file = benchpicture::makePicture(4096, 4096);
-        std::string pattern = (std::filesystem::temp_directory_path() / "bench_pcx_XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "bench_pcx_XXXXXX").string();
         const int fd = mkstemp(pattern.data());
         if (fd < 0) return 1;
         made = streamPath = pattern;
-        const bool written = write(fd, file.data(), file.size()) == static_cast<ssize_t>(file.size());
+        const bool written =
+            write(fd, file.data(), file.size()) == static_cast<ssize_t>(file.size());
         if (close(fd) != 0 || !written) return 1;
     } else if (std::FILE* f = std::fopen(streamPath.c_str(), "rb")) {
         for (int c; (c = std::getc(f)) != EOF;) file.push_back(static_cast<uint8_t>(c));
         std::fclose(f);
     }
     if (!decodesFromStream()) {
-        std::fprintf(stderr, "bench_pcx: %s: not a complete 16-colour picture\n", streamPath.c_str());
+        std::fprintf(stderr, "bench_pcx: %s: not a complete 16-colour picture\n",
+                     streamPath.c_str());
         if (!made.empty()) std::remove(made.c_str());
         return 2;
     }

@@ -29,9 +29,12 @@ inline std::vector<uint8_t> makePicture(int w, int h) {
         for (int x = 0; x < w; ++x) {
             seed = seed * 1664525u + 1013904223u;
             const int dx = x - w / 2, dy = y - h / 2;
-            const int colour = x > w / 3 && x < w / 2 ? static_cast<int>(seed >> 28) : ((dx * dx + dy * dy) >> 13) & 15;
+            const int colour = x > w / 3 && x < w / 2 ? static_cast<int>(seed >> 28)
+                                                      : ((dx * dx + dy * dy) >> 13) & 15;
             for (int p = 0; p < 4; ++p)
-                if (colour >> p & 1) line[static_cast<size_t>(p * bplin + x / 8)] |= static_cast<uint8_t>(0x80 >> (x % 8));
+                if (colour >> p & 1)
+                    line[static_cast<size_t>(p * bplin + x / 8)] |=
+                        static_cast<uint8_t>(0x80 >> (x % 8));
         }
         pcxencoder::encodeRuns(f, line.data(), line.size());
     }

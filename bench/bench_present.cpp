@@ -9,10 +9,10 @@
 #include "clock.h"
 #include "dos.h"
 #include "headless.h"
-#include "window.h"
 #include "machine.h"
 #include "power_on.h"
 #include "timing.h"
+#include "window.h"
 
 namespace {
 
@@ -48,7 +48,8 @@ void BM_FrameChangedHeadless(benchmark::State& state) {
     headlessMachine();
     const int lines = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        for (int y = 180; y < 180 + lines; ++y) dos::pokeb(0xA000, static_cast<uint16_t>(y * 80 + 35), 0x55);
+        for (int y = 180; y < 180 + lines; ++y)
+            dos::pokeb(0xA000, static_cast<uint16_t>(y * 80 + 35), 0x55);
         pc::advance(16'683'000);
     }
 }

@@ -24,7 +24,8 @@ std::unique_ptr<pc::Vga> patternedVga() {
     vga->crtc.maximumScanLine = 0x40;
     vga->crtc.verticalDisplayEnd = 0xDF;
     vga->crtc.lineCompare = 0xFF;
-    for (int i = 0; i < 256; ++i) vga->dac.rgb[i] = {uint8_t(i & 63), uint8_t(i >> 2), uint8_t(~i & 63)};
+    for (int i = 0; i < 256; ++i)
+        vga->dac.rgb[i] = {uint8_t(i & 63), uint8_t(i >> 2), uint8_t(~i & 63)};
     return vga;
 }
 

@@ -27,8 +27,8 @@ void shiftDown(benchmark::State& state) {
                    static_cast<uint8_t>(offset * 37 ^ offset >> 7));
     const uint64_t before = pc::now();
     for (auto _ : state) grlibpcx::shiftWin(0, 0, 640, 400, 0, 1);
-    state.counters["emulated_ms"] = static_cast<double>(pc::now() - before) / 1e6 /
-                                    static_cast<double>(state.iterations());
+    state.counters["emulated_ms"] =
+        static_cast<double>(pc::now() - before) / 1e6 / static_cast<double>(state.iterations());
 }
 
 BENCHMARK(shiftDown)->ArgName("bus")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

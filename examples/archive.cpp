@@ -56,9 +56,9 @@ int program() {
     bgi::registerbgidriver(bgi::EGAVGA_driver);
     int16_t driver = bgi::VGA, mode = bgi::VGAHI;
     bgi::initgraph(&driver, &mode, "");
-    showFromArchive(folder, 1, "DAY.PCX", 320, 320);   // not there yet: appended as picture 1
-    showFromArchive(folder, 2, "NIGHT.PCX", 0, 320);   // appended as picture 2
-    showFromArchive(folder, 1, "DAY.PCX", 320, 320);   // found behind picture 2 after the wrap
+    showFromArchive(folder, 1, "DAY.PCX", 320, 320);  // not there yet: appended as picture 1
+    showFromArchive(folder, 2, "NIGHT.PCX", 0, 320);  // appended as picture 2
+    showFromArchive(folder, 1, "DAY.PCX", 320, 320);  // found behind picture 2 after the wrap
     guide::waitForKey();
     bgi::closegraph();
     if (grlibpcx::fp) std::fclose(grlibpcx::fp);

@@ -12,8 +12,8 @@
 // over the new dot when it moves away.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 
 #include "bgi.h"
 #include "dos.h"
@@ -30,8 +30,10 @@ constexpr int16_t width = 640, height = 480;
 constexpr int16_t stripHeight = 24, swatchWidth = width / 16;
 constexpr int16_t dotSize = 7;  // a dot of radius 3 round the hot spot
 
-constexpr uint16_t mouseReset = 0, mousePosition = 3, mousePresses = 5, mouseRangeX = 7, mouseRangeY = 8;
-constexpr uint16_t leftButton = 0, rightButton = 1;  // for service 5; bits 0 and 1 of service 3's BX
+constexpr uint16_t mouseReset = 0, mousePosition = 3, mousePresses = 5, mouseRangeX = 7,
+                   mouseRangeY = 8;
+constexpr uint16_t leftButton = 0,
+                   rightButton = 1;  // for service 5; bits 0 and 1 of service 3's BX
 constexpr uint16_t leftHeld = 1;
 
 dos::Regs mouse(uint16_t service, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
@@ -73,7 +75,8 @@ bool drawLandscape() {
     uint8_t* picture = memoPic(width, static_cast<int16_t>(height - stripHeight));
     if (!picture) return false;
     for (int y = stripHeight; y < height; ++y)
-        for (int x = 0; x < width; ++x) setPixel(picture, width, x, y - stripHeight, landscape(x, y));
+        for (int x = 0; x < width; ++x)
+            setPixel(picture, width, x, y - stripHeight, landscape(x, y));
     bgi::putimage(0, stripHeight, picture, bgi::COPY_PUT);
     dos::farfree(picture);
     return true;
@@ -112,7 +115,8 @@ void paintDot(const Dot& dot, uint8_t c) {
 }
 
 void putDot(const Dot& dot, int x, int y) {
-    const auto left = static_cast<int16_t>(x - dotSize / 2), top = static_cast<int16_t>(y - dotSize / 2);
+    const auto left = static_cast<int16_t>(x - dotSize / 2),
+               top = static_cast<int16_t>(y - dotSize / 2);
     bgi::putimage(left, top, dot.clear, bgi::AND_PUT);
     bgi::putimage(left, top, dot.colour, bgi::OR_PUT);
 }
@@ -121,7 +125,8 @@ void putDot(const Dot& dot, int x, int y) {
 void paintLine(const Dot& dot, int x0, int y0, int x1, int y1) {
     const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0)) / 2;
     hideMouse();
-    for (int i = 1; i <= steps; ++i) putDot(dot, x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
+    for (int i = 1; i <= steps; ++i)
+        putDot(dot, x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
     putDot(dot, x1, y1);
     showMouse();
 }

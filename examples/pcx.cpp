@@ -34,11 +34,13 @@ int program() {
     // drawn elsewhere: (screen x, y), (picture x, y), width, height.
     grlibpcx::PCXheader nightHeader;
     grlibpcx::headerPCXMem(night.bytes, night.size, &nightHeader, colours);
-    const int16_t windows[][6] = {
-        {37, 40, 37, 40, 150, 100}, {245, 150, 245, 150, 163, 170}, {441, 60, 441, 60, 170, 110},
-        {421, 300, 0, 0, 203, 150}};
+    const int16_t windows[][6] = {{37, 40, 37, 40, 150, 100},
+                                  {245, 150, 245, 150, 163, 170},
+                                  {441, 60, 441, 60, 170, 110},
+                                  {421, 300, 0, 0, 203, 150}};
     for (const auto& w : windows)
-        grlibpcx::writePCXMem(night.bytes, night.size, nightHeader, w[0], w[1], w[2], w[3], w[4], w[5]);
+        grlibpcx::writePCXMem(night.bytes, night.size, nightHeader, w[0], w[1], w[2], w[3], w[4],
+                              w[5]);
 
     guide::waitForKey();
     dos::farfree(day);

@@ -67,11 +67,11 @@ int pcxWindows() {
     // Windows reaching past the picture are cut to it: what lies left of or
     // above it is taken off the window without moving it on the screen; what
     // lies right of or below it is not drawn.
-    window(12, 320, -30, 0, 100, 61);                                     // 70 x 61 from column 0
-    window(140, 320, static_cast<int16_t>(width - 40), 0, 100, 61);      // the last 40 columns
-    window(260, 320, 0, static_cast<int16_t>(height - 30), 66, 61);      // the last 30 lines
-    window(350, 320, 132, -20, 66, 61);                                   // 41 lines from line 0
-    window(450, 320, static_cast<int16_t>(width + 10), 0, 66, 61);       // nothing left: refused with 2
+    window(12, 320, -30, 0, 100, 61);                                // 70 x 61 from column 0
+    window(140, 320, static_cast<int16_t>(width - 40), 0, 100, 61);  // the last 40 columns
+    window(260, 320, 0, static_cast<int16_t>(height - 30), 66, 61);  // the last 30 lines
+    window(350, 320, 132, -20, 66, 61);                              // 41 lines from line 0
+    window(450, 320, static_cast<int16_t>(width + 10), 0, 66, 61);   // nothing left: refused with 2
 
     guide::sayAKeyEnds();
     while (!dos::kbhit()) dos::delay(20);

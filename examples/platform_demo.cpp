@@ -16,11 +16,11 @@ constexpr int width = 640, height = 480, bytesPerLine = width / 8;
 
 uint8_t testCardColour(int x, int y) {
     if (x == 0 || y == 0 || x == width - 1 || y == height - 1) return 14;  // the edges
-    if (y < 200) return static_cast<uint8_t>(x / 40);                     // sixteen bars
-    if (y < 240) return ((x + y) & 1) ? 15 : 0;                          // one-pixel checks
-    if ((x - 20) % 50 == (y - 240) % 50) return 12;                       // diagonals
-    if (x % 64 == 63 || y % 32 == 31) return 10;                          // a grid
-    return static_cast<uint8_t>(1 + (x * 7 + y * 3) / 113 % 7);           // a ramp of blues
+    if (y < 200) return static_cast<uint8_t>(x / 40);                      // sixteen bars
+    if (y < 240) return ((x + y) & 1) ? 15 : 0;                            // one-pixel checks
+    if ((x - 20) % 50 == (y - 240) % 50) return 12;                        // diagonals
+    if (x % 64 == 63 || y % 32 == 31) return 10;                           // a grid
+    return static_cast<uint8_t>(1 + (x * 7 + y * 3) / 113 % 7);            // a ramp of blues
 }
 
 // Each byte of display memory holds eight pixels, bit 7 leftmost; plane p
@@ -32,7 +32,8 @@ void drawTestCard() {
             for (int column = 0; column < bytesPerLine; ++column) {
                 uint8_t bits = 0;
                 for (int i = 0; i < 8; ++i)
-                    bits = static_cast<uint8_t>(bits << 1 | (testCardColour(column * 8 + i, y) >> plane & 1));
+                    bits = static_cast<uint8_t>(bits << 1 |
+                                                (testCardColour(column * 8 + i, y) >> plane & 1));
                 dos::pokeb(displaySegment, static_cast<uint16_t>(y * bytesPerLine + column), bits);
             }
     }

@@ -64,8 +64,8 @@ void stripColumns(int16_t x, int first, int16_t w) {
         fill(static_cast<int16_t>(x + inSheet / 8 * 8), stripY,
              static_cast<int16_t>(w - inSheet / 8 * 8), stripH, background);
     if (inSheet > 0)
-        writePCXMem(sheet.bytes, sheet.size, sheetHeader, x, stripY, static_cast<int16_t>(first),
-                    0, inSheet < w ? inSheet : w, stripH);
+        writePCXMem(sheet.bytes, sheet.size, sheetHeader, x, stripY, static_cast<int16_t>(first), 0,
+                    inSheet < w ? inSheet : w, stripH);
 }
 
 int scroll() {

@@ -49,13 +49,15 @@ std::vector<uint8_t> readFile(const std::string& path) {
 
 void writeFile(const std::string& path, const uint8_t* data, size_t size) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f || (size != 0 && std::fwrite(data, 1, size, f) != size) || std::fclose(f) != 0) std::abort();
+    if (!f || (size != 0 && std::fwrite(data, 1, size, f) != size) || std::fclose(f) != 0)
+        std::abort();
 }
 
 // The first marker of n that begins at or after `from` and lies wholly in the archive.
 long firstMarker(const std::vector<uint8_t>& a, int16_t n, size_t from) {
-    const uint8_t marker[8] = {'a', 'a', 'a', 'b', 'b', 'b', static_cast<uint8_t>(n),
-                               static_cast<uint8_t>(static_cast<uint16_t>(n) >> 8)};
+    const auto low = static_cast<uint8_t>(n),
+               high = static_cast<uint8_t>(static_cast<uint16_t>(n) >> 8);
+    const uint8_t marker[8] = {'a', 'a', 'a', 'b', 'b', 'b', low, high};
     for (size_t i = from; i + 8 <= a.size(); ++i)
         if (std::memcmp(&a[i], marker, 8) == 0) return static_cast<long>(i);
     return -1;
@@ -85,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     long expected = firstMarker(archive, n, start);
     if (expected < 0 && start != 0) expected = firstMarker(archive, n, 0);
 
-    if (grlibpcx::PosPoint(archivePath.c_str(), n, picturePath.c_str()) != 0 || !fp) __builtin_trap();
+    if (grlibpcx::PosPoint(archivePath.c_str(), n, picturePath.c_str()) != 0 || !fp)
+        __builtin_trap();
     const long at = std::ftell(fp);
     std::fclose(fp);
     fp = nullptr;
@@ -94,8 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (at != expected + 8 || after != archive) __builtin_trap();
     } else {
         std::vector<uint8_t> appended = archive;
-        const uint8_t marker[8] = {'a', 'a', 'a', 'b', 'b', 'b', static_cast<uint8_t>(n),
-                                   static_cast<uint8_t>(static_cast<uint16_t>(n) >> 8)};
+        const auto low = static_cast<uint8_t>(n),
+                   high = static_cast<uint8_t>(static_cast<uint16_t>(n) >> 8);
+        const uint8_t marker[8] = {'a', 'a', 'a', 'b', 'b', 'b', low, high};
         appended.insert(appended.end(), marker, marker + 8);
         appended.insert(appended.end(), picture, picture + sizeof picture);
         if (at != static_cast<long>(archive.size()) + 8 || after != appended) __builtin_trap();

@@ -79,8 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                          signedByte(data[0]), signedByte(data[1]));
     if (loaded != shapeLoaded && loaded != shapeTruncated) return 0;
     showMouse();
-    moveMouse(static_cast<int16_t>(signedByte(data[2]) * 5), static_cast<int16_t>(signedByte(data[3]) * 5), 0);
-    moveMouse(static_cast<int16_t>(signedByte(data[4]) * 5), static_cast<int16_t>(signedByte(data[5]) * 5), 0);
+    moveMouse(static_cast<int16_t>(signedByte(data[2]) * 5),
+              static_cast<int16_t>(signedByte(data[3]) * 5), 0);
+    moveMouse(static_cast<int16_t>(signedByte(data[4]) * 5),
+              static_cast<int16_t>(signedByte(data[5]) * 5), 0);
     hideMouse();
     return 0;
 }

@@ -57,14 +57,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace grlibpcx;
     if (size <= 6) return 0;  // a file of at least one byte: fmemopen takes no empty one
     const int16_t dx = static_cast<int8_t>(data[0]), dy = static_cast<int8_t>(data[1]);
-    const int16_t w = static_cast<int16_t>(data[2] | data[3] << 8), h = static_cast<int16_t>(data[4] | data[5] << 8);
-    std::vector<uint8_t> file(data + 6, data + size);  // exactly the file: ASan sees any read past it
+    const int16_t w = static_cast<int16_t>(data[2] | data[3] << 8),
+                  h = static_cast<int16_t>(data[4] | data[5] << 8);
+    std::vector<uint8_t> file(data + 6,
+                              data + size);  // exactly the file: ASan sees any read past it
     pc::console().echoToHost = false;
     PCXheader hm{};
     uint8_t colours[48];
     const auto length = static_cast<uint32_t>(file.size());
     const int16_t rule = checkHeaderPCX(nullptr, file.data(), length, &hm, colours);
-    const int32_t ww = w == -1 ? int32_t{hm.x2} - hm.x1 + 1 : w, hh = h == -1 ? int32_t{hm.y2} - hm.y1 + 1 : h;
+    const int32_t ww = w == -1 ? int32_t{hm.x2} - hm.x1 + 1 : w,
+                  hh = h == -1 ? int32_t{hm.y2} - hm.y1 + 1 : h;
     const int64_t bytes = ww >= 1 && hh >= 1 ? 4 + int64_t{hh} * 4 * ((ww + 7) / 8) : 4;
     if (bytes > (int64_t{1} << 22)) return 0;
     const size_t n = static_cast<size_t>(bytes);

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size <= callBytes) return 0;  // a file of at least one byte: fmemopen takes no empty one
     const int16_t xS = word(data), yS = word(data + 2), dx = word(data + 4), dy = word(data + 6);
     const int16_t dw = word(data + 8), dh = word(data + 10);
-    std::vector<uint8_t> file(data + callBytes, data + size);  // exactly the file: ASan sees any read past it
+    std::vector<uint8_t> file(data + callBytes,
+                              data + size);  // exactly the file: ASan sees any read past it
     pc::console().echoToHost = false;
     dos::poke(0x40, 0x4A, data[12]);
     pc::Vga& vga = pc::vga();

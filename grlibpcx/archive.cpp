@@ -141,13 +141,14 @@ int16_t append(const char* nfile, int16_t picN, const char* picFile) {
         std::fclose(pic);
         return report(unreadText, nfile);
     }
-    const uint8_t marker[markerSize] = {0, 'a', 'a', 'b', 'b', 'b', static_cast<uint8_t>(picN),
-                                        static_cast<uint8_t>(static_cast<uint16_t>(picN) >> 8)};
+    const auto low = static_cast<uint8_t>(picN),
+               high = static_cast<uint8_t>(static_cast<uint16_t>(picN) >> 8);
+    const uint8_t marker[markerSize] = {0, 'a', 'a', 'b', 'b', 'b', low, high};
     const off_t strmP = oldLength + static_cast<off_t>(markerSize);
     TagWatch watch;
     watch.feed(marker + tagsSize, markerSize - tagsSize);  // the number may begin the tags
     Copy copy = std::fwrite(marker, 1, markerSize, fp) == markerSize ? copyFile(pic, watch)
-                                                                       : Copy::writeFailed;
+                                                                     : Copy::writeFailed;
     std::fclose(pic);
     const auto setFirstByte = [&] {
         return std::fflush(fp) == 0 && fseeko(fp, oldLength, SEEK_SET) == 0 &&

@@ -20,13 +20,13 @@ constexpr uint16_t mouseSetPosition = 4;  // AX = 4: CX = x, DX = y
 // What a drawing works out for one axis, from the position the cursor was
 // last drawn at (old) and the new one; for y read rows and heights.
 struct Axis {
-    int16_t buf;   // first column of the area this drawing handles
-    int16_t d1;    // where the old cursor's visible part begins, from buf
-    int16_t d2;    // where the new cursor's visible part begins, from buf
-    int16_t z2;    // first mask column shown: the cursor columns left of the screen
-    int16_t s1;    // visible width of the old cursor
-    int16_t s2;    // visible width of the new cursor
-    int16_t b;     // extent of the work area: its last column is buf + b
+    int16_t buf;  // first column of the area this drawing handles
+    int16_t d1;   // where the old cursor's visible part begins, from buf
+    int16_t d2;   // where the new cursor's visible part begins, from buf
+    int16_t z2;   // first mask column shown: the cursor columns left of the screen
+    int16_t s1;   // visible width of the old cursor
+    int16_t s2;   // visible width of the new cursor
+    int16_t b;    // extent of the work area: its last column is buf + b
 };
 
 // The visible part of a cursor whose first column is c: at least one column.
@@ -61,7 +61,9 @@ void setSavedSize(int16_t w, int16_t h) {
 }
 
 // The nearest position from 0 to last.
-int16_t onScreen(int16_t v, int16_t last) { return static_cast<int16_t>(std::max(0, std::min<int>(v, last))); }
+int16_t onScreen(int16_t v, int16_t last) {
+    return static_cast<int16_t>(std::max(0, std::min<int>(v, last)));
+}
 
 // A shapeMouse that ran out of memory leaves a buffer missing (the masks it
 // could not fill it releases): until a shape is loaded nothing is drawn.
@@ -70,8 +72,8 @@ bool shapeInPlace() { return andMouse && orMouse && fonMouse && bufMouse; }
 // The old cursor covered by its saved background and the new one drawn, all
 // in the work buffer, which then goes to the screen in one write.
 void jointRedraw(const Axis& x, const Axis& y, int16_t sh) {
-    bgi::getimage(x.buf, y.buf, static_cast<int16_t>(x.buf + x.b), static_cast<int16_t>(y.buf + y.b),
-                  bufMouse);
+    bgi::getimage(x.buf, y.buf, static_cast<int16_t>(x.buf + x.b),
+                  static_cast<int16_t>(y.buf + y.b), bufMouse);
     if (sh == 0) movePic(fonMouse, bufMouse, rasterCopy, x.d1, y.d1, 0, 0, x.s1, y.s1);
     setSavedSize(x.s2, y.s2);
     movePic(bufMouse, fonMouse, rasterCopy, 0, 0, x.d2, y.d2, x.s2, y.s2);
@@ -84,8 +86,8 @@ void jointRedraw(const Axis& x, const Axis& y, int16_t sh) {
 // row beyond the cursor where the screen has them), saved and drawn.
 void separateRedraw(const Axis& x, const Axis& y, int16_t sh, int16_t xLast, int16_t yLast) {
     if (sh == 0)
-        bgi::putimage(static_cast<int16_t>(x.buf + x.d1), static_cast<int16_t>(y.buf + y.d1), fonMouse,
-                      bgi::COPY_PUT);
+        bgi::putimage(static_cast<int16_t>(x.buf + x.d1), static_cast<int16_t>(y.buf + y.d1),
+                      fonMouse, bgi::COPY_PUT);
     const auto left = static_cast<int16_t>(x.buf + x.d2), top = static_cast<int16_t>(y.buf + y.d2);
     bgi::getimage(left, top, xLast, yLast, bufMouse);
     setSavedSize(x.s2, y.s2);
@@ -136,8 +138,8 @@ void showMouse() {
 void hideMouse() {
     flagMoveMouse = 1;
     if (countMouse++ == 0 && shapeInPlace())
-        bgi::putimage(static_cast<int16_t>(xbufM + dx2), static_cast<int16_t>(ybufM + dy2), fonMouse,
-                      bgi::COPY_PUT);
+        bgi::putimage(static_cast<int16_t>(xbufM + dx2), static_cast<int16_t>(ybufM + dy2),
+                      fonMouse, bgi::COPY_PUT);
     flagMoveMouse = 0;
 }
 

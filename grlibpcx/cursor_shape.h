@@ -21,11 +21,11 @@ extern int16_t &xMCur, &yMCur;    // the pointer position at which the cursor wa
 // 1 while a cursor operation changes the cursor's buffers, and until a shape
 // is loaded; moveMouse draws only while it is 0.
 extern int16_t& flagMoveMouse;
-extern uint8_t*& andMouse;  // AND mask, a wM x hM picture buffer (near heap)
-extern uint8_t*& orMouse;   // OR mask, likewise
-extern uint8_t*& fonMouse;  // the screen under the cursor's visible part (far heap)
-extern uint8_t*& bufMouse;  // where moveMouse composes, up to (2 wM + 1) x (2 hM + 1) (far heap)
-extern int16_t &xmax, &ymax;    // the largest screen x and y, set by showMouse
+extern uint8_t*& andMouse;    // AND mask, a wM x hM picture buffer (near heap)
+extern uint8_t*& orMouse;     // OR mask, likewise
+extern uint8_t*& fonMouse;    // the screen under the cursor's visible part (far heap)
+extern uint8_t*& bufMouse;    // where moveMouse composes, up to (2 wM + 1) x (2 hM + 1) (far heap)
+extern int16_t &xmax, &ymax;  // the largest screen x and y, set by showMouse
 extern int16_t &xbufM, &ybufM;  // top-left screen position of the area the last drawing handled
 // The drawn cursor's visible part, where the saved background belongs, lies
 // at (xbufM + dx2, ybufM + dy2).

@@ -16,7 +16,7 @@ int16_t random(int16_t num);
 // Results of floatPic.
 inline constexpr int16_t dissolveDone = 0;
 inline constexpr int16_t dissolveNoMemory = 1;  // after "Не хватает памяти!": nothing drawn
-inline constexpr int16_t dissolveBadGrid = 2;   // refused: nothing allocated or drawn
+inline constexpr int16_t dissolveBadGrid = 2;  // refused: nothing allocated or drawn
 
 // Shows the picture Buf with its top-left pixel at screen pixel (dx, dy),
 // cut into blocks of qw x qh pixels: the W / qw by H / qh blocks of the grid

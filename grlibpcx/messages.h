@@ -4,7 +4,8 @@
 namespace grlibpcx {
 
 // "Не хватает памяти!\n"
-inline constexpr char noMemoryText[] = "\x8D\xA5 \xE5\xA2\xA0\xE2\xA0\xA5\xE2 \xAF\xA0\xAC\xEF\xE2\xA8!\n";
+inline constexpr char noMemoryText[] =
+    "\x8D\xA5 \xE5\xA2\xA0\xE2\xA0\xA5\xE2 \xAF\xA0\xAC\xEF\xE2\xA8!\n";
 
 // The archive's messages; %s is the file's name.
 // "Файл  %s не открыт!\n": the archive cannot be opened.

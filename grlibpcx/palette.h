@@ -23,10 +23,10 @@ void resetWrites();
 
 // DAC tables are red, green, blue triples of 6-bit values for consecutive DAC
 // registers; a 16-colour table is 16 triples of 8-bit values, as a PCX header holds.
-void setOverscan(int8_t i);                                       // border colour
-void getColor(int8_t* colorBuf, int16_t fir, int16_t num);        // read DAC registers
+void setOverscan(int8_t i);                                          // border colour
+void getColor(int8_t* colorBuf, int16_t fir, int16_t num);           // read DAC registers
 void setColor256(const int8_t* colorBuf, int16_t fir, int16_t num);  // load them at a retrace
-void setColor(const uint8_t* colorBuf);                           // the 16 colours from 8-bit RGB
+void setColor(const uint8_t* colorBuf);  // the 16 colours from 8-bit RGB
 void setColorOne(int8_t num, int8_t red, int8_t green, int8_t blue);  // one colour, 6-bit RGB
 
 // Fades, one DAC load per display frame: screenPal from colOld to col over st

@@ -57,8 +57,8 @@ int16_t decodeWindow(PcxSource src, const PCXheader& header, uint8_t* Buf, int32
 }
 
 // Decoded, and the Graphics Controller left in its plain write state.
-int16_t decodePicture(PcxSource src, const PCXheader& header, uint8_t* Buf, int32_t dx,
-                      int32_t dy, int32_t w, int32_t h) {
+int16_t decodePicture(PcxSource src, const PCXheader& header, uint8_t* Buf, int32_t dx, int32_t dy,
+                      int32_t w, int32_t h) {
     const int16_t result = decodeWindow(src, header, Buf, dx, dy, w, h);
     resetWrites();
     return result;

@@ -21,8 +21,8 @@ constexpr int32_t longestRun = 63;
 constexpr bool isRunTag(unsigned c) { return (c & runTag) == runTag; }
 
 inline uint8_t* storeRun(uint8_t* out, uint8_t* end, unsigned tag, uint8_t value) {
-    const int32_t count = std::min<int32_t>(static_cast<int32_t>(tag & runCount),
-                                            static_cast<int32_t>(end - out));
+    const int32_t count =
+        std::min<int32_t>(static_cast<int32_t>(tag & runCount), static_cast<int32_t>(end - out));
     std::memset(out, value, static_cast<size_t>(count));
     return out + count;
 }
@@ -232,10 +232,8 @@ void decodeLine(PcxSource& src, uint8_t* line, int32_t n) {
     uint8_t* out = line;
     if (src.fp == nullptr && src.limit == nullptr)
         src.pos = decodeItems<false>(src.pos, nullptr, out, line + n);
-    else if (src.fp != nullptr && !src.inBlocks)
-        decodeByteLine(src, out, line + n);
-    else
-        decodeBoundedLine(src, out, line + n);
+    else if (src.fp != nullptr && !src.inBlocks) decodeByteLine(src, out, line + n);
+    else decodeBoundedLine(src, out, line + n);
 }
 
 // Seeking also clears the end-of-file mark that reading ahead may have set;

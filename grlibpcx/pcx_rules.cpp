@@ -39,8 +39,7 @@ int windowValue(int16_t rule, const PCXheader& h) {
 }
 
 template <size_t count>
-void putText(const char* const (&texts)[count], int16_t rule, int value, char* text,
-             size_t size) {
+void putText(const char* const (&texts)[count], int16_t rule, int value, char* text, size_t size) {
     if (size == 0) return;
     const bool known = rule >= 0 && static_cast<size_t>(rule) < count;
 #pragma GCC diagnostic push

@@ -36,7 +36,8 @@ void LinePixel(const uint8_t* planes, int16_t widthStr, int16_t skipByte, uint8_
                int16_t fullByte, uint8_t endMask, uint16_t x, uint16_t y) {
     const uint16_t columns = dos::peek(biosDataSegment, bdaColumns);
     const auto first = static_cast<uint16_t>(y * columns + (x >> 3));  // 16-bit product
-    const int32_t full = begMask != 0 ? fullByte : fullByte + 1;  // without a begin byte a full one starts
+    const int32_t full =
+        begMask != 0 ? fullByte : fullByte + 1;  // without a begin byte a full one starts
 
     op = 0;
     openScreen(0);

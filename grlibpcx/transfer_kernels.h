@@ -21,19 +21,34 @@ namespace {
 // The raster functions of s (aligned source) and d (old destination), for
 // single bytes and for words of several bytes alike.
 struct Copy {
-    template <class T> static T f(T s, T) { return s; }
+    template <class T>
+    static T f(T s, T) {
+        return s;
+    }
 };
 struct Xor {
-    template <class T> static T f(T s, T d) { return static_cast<T>(s ^ d); }
+    template <class T>
+    static T f(T s, T d) {
+        return static_cast<T>(s ^ d);
+    }
 };
 struct Or {
-    template <class T> static T f(T s, T d) { return static_cast<T>(s | d); }
+    template <class T>
+    static T f(T s, T d) {
+        return static_cast<T>(s | d);
+    }
 };
 struct And {
-    template <class T> static T f(T s, T d) { return static_cast<T>(s & d); }
+    template <class T>
+    static T f(T s, T d) {
+        return static_cast<T>(s & d);
+    }
 };
 struct Not {
-    template <class T> static T f(T s, T) { return static_cast<T>(~s); }
+    template <class T>
+    static T f(T s, T) {
+        return static_cast<T>(~s);
+    }
 };
 
 // Blocks of 16, 32 and 64 bytes as 64-bit lanes; the compiler maps them onto
@@ -341,11 +356,11 @@ void transfer(const RowTransfer& t) {
 template <class Wide>
 void transferIn(const RowTransfer& t) {
     switch (t.rasterMode) {
-        case rasterCopy: transfer<Copy, Wide>(t); break;
-        case rasterXor: transfer<Xor, Wide>(t); break;
-        case rasterOr: transfer<Or, Wide>(t); break;
-        case rasterAnd: transfer<And, Wide>(t); break;
-        default: transfer<Not, Wide>(t); break;  // rasterNot: movePic passes no other mode
+    case rasterCopy: transfer<Copy, Wide>(t); break;
+    case rasterXor: transfer<Xor, Wide>(t); break;
+    case rasterOr: transfer<Or, Wide>(t); break;
+    case rasterAnd: transfer<And, Wide>(t); break;
+    default: transfer<Not, Wide>(t); break;  // rasterNot: movePic passes no other mode
     }
 }
 

@@ -19,17 +19,17 @@ namespace grlibpcx {
 // D[0]'s mask), a left shift by n is a right shift by 8 - n of the stream one
 // on, which reads at most one byte past the rectangle's last source byte.
 struct RowTransfer {
-    const uint8_t* source;     // the rectangle's first source byte in its first plane row
-    uint8_t* destination;      // the same in the destination
-    size_t sourceStride;       // plane-row lengths: from one plane row to the next
+    const uint8_t* source;  // the rectangle's first source byte in its first plane row
+    uint8_t* destination;   // the same in the destination
+    size_t sourceStride;    // plane-row lengths: from one plane row to the next
     size_t destinationStride;
     int32_t planeRows;
-    int32_t rowBytes;          // destination bytes a plane row touches, at least 1
-    int32_t sourceLead;        // 0, or 1 when the source bits move left
-    unsigned rightShift;       // 0 to 7
-    uint8_t firstMask;         // the bits of D[0] from the rectangle's left edge on
-    uint8_t lastMask;          // the bits of D[rowBytes - 1] up to its right edge
-    int16_t rasterMode;        // 0 to 4
+    int32_t rowBytes;     // destination bytes a plane row touches, at least 1
+    int32_t sourceLead;   // 0, or 1 when the source bits move left
+    unsigned rightShift;  // 0 to 7
+    uint8_t firstMask;    // the bits of D[0] from the rectangle's left edge on
+    uint8_t lastMask;     // the bits of D[rowBytes - 1] up to its right edge
+    int16_t rasterMode;   // 0 to 4
 };
 
 struct RowVariant {

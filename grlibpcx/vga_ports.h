@@ -15,10 +15,11 @@ inline constexpr uint16_t biosDataSegment = 0x0040;
 inline constexpr uint16_t displaySegment = 0xA000;
 
 // BIOS data area fields.
-inline constexpr uint16_t bdaColumns = 0x4A;   // word: bytes per display line in graphics modes
-inline constexpr uint16_t bdaCrtcPort = 0x63;  // word: CRTC index port; Input Status 1 is 6 above it
-inline constexpr uint16_t bdaPageSize = 0x4C;  // word: bytes of one display page
-inline constexpr uint16_t bdaRows = 0x84;      // byte: text rows - 1
+inline constexpr uint16_t bdaColumns = 0x4A;  // word: bytes per display line in graphics modes
+inline constexpr uint16_t bdaCrtcPort =
+    0x63;  // word: CRTC index port; Input Status 1 is 6 above it
+inline constexpr uint16_t bdaPageSize = 0x4C;    // word: bytes of one display page
+inline constexpr uint16_t bdaRows = 0x84;        // byte: text rows - 1
 inline constexpr uint16_t bdaCharHeight = 0x85;  // byte (of a word): scan lines of a character
 
 inline constexpr uint16_t sequencerIndexPort = 0x3C4;  // data at 0x3C5
@@ -31,14 +32,14 @@ inline constexpr uint16_t graphicsIndexPort = 0x3CE;
 inline constexpr uint16_t graphicsDataPort = 0x3CF;
 inline constexpr uint8_t gcSetReset = 0x00;
 inline constexpr uint8_t gcEnableSetReset = 0x01;
-inline constexpr uint8_t gcDataRotate = 0x03;  // bits 0-2 rotate count, bits 3-4 logical function
+inline constexpr uint8_t gcDataRotate = 0x03;    // bits 0-2 rotate count, bits 3-4 logical function
 inline constexpr uint8_t gcGraphicsMode = 0x05;  // bits 0-1 write mode
 inline constexpr uint8_t gcBitMask = 0x08;
 inline constexpr uint8_t gcWriteMode0 = 0x00;  // GC 5: the CPU's data through the write pipeline
 inline constexpr uint8_t gcWriteMode1 = 0x01;  // GC 5: every plane stores its latch
 inline constexpr uint8_t gcFunctionReplace = 0x00;  // GC 3 bits 3-4 = 0: the data as it is
-inline constexpr uint8_t gcFunctionOr = 0x10;       // GC 3 bits 3-4 = 2: the data ORed with the latches
-inline constexpr uint8_t gcAllPlanes = 0x0F;        // GC 1: every plane takes its data from Set/Reset
+inline constexpr uint8_t gcFunctionOr = 0x10;  // GC 3 bits 3-4 = 2: the data ORed with the latches
+inline constexpr uint8_t gcAllPlanes = 0x0F;   // GC 1: every plane takes its data from Set/Reset
 
 // A Graphics Controller register: its index to port 0x3CE, then its value to 0x3CF.
 inline void writeGraphics(uint8_t index, uint8_t value) {
@@ -55,12 +56,14 @@ inline constexpr uint8_t crOffset = 0x13;  // line width in units of two bytes
 // Attribute Controller: index and data through one port, told apart by a
 // flip-flop that a read of Input Status 1 sets to "index".
 inline constexpr uint16_t attributePort = 0x3C0;
-inline constexpr uint8_t arPaletteAddressSource = 0x20;  // index bit 5: the display keeps the palette
+inline constexpr uint8_t arPaletteAddressSource =
+    0x20;  // index bit 5: the display keeps the palette
 inline constexpr uint8_t arHorizontalPixelPanning = 0x13;
 
 inline constexpr uint16_t inputStatus1FromCrtc = 6;  // Input Status 1 = CRTC index port + 6
 inline constexpr uint8_t verticalRetrace = 0x08;     // Input Status 1 bit 3
-inline constexpr uint8_t displayDisabled = 0x01;     // Input Status 1 bit 0: the beam is outside the picture
+inline constexpr uint8_t displayDisabled =
+    0x01;  // Input Status 1 bit 0: the beam is outside the picture
 
 // The CRT controller's index port as the BIOS keeps it (0x3D4 on a colour
 // adapter), and Input Status 1 beside it.

@@ -27,6 +27,8 @@ struct Shape {
     std::vector<std::string> rows;
 };
 
+// The pictures row by row, as they are drawn.
+// clang-format off
 // Hot spot (0, 0), the tip.
 const Shape arrow = {"arrow.pcx",
                      {"X...............",
@@ -63,6 +65,7 @@ const Shape cross = {"cross.pcx",
                       "......XYX......",
                       "......XYX......",
                       "......XXX......"}};
+// clang-format on
 
 constexpr uint8_t black = 0, yellow = 14, white = 15;
 constexpr uint8_t keep = 15, replace = 0;  // AND mask colours: all planes kept, none

@@ -23,14 +23,46 @@ constexpr char usage[] =
 constexpr int width = 640, height = 480;
 
 enum Colour : uint8_t {
-    black, blue, green, cyan, red, magenta, brown, lightGrey,
-    darkGrey, lightBlue, lightGreen, lightCyan, lightRed, lightMagenta, yellow, white
+    black,
+    blue,
+    green,
+    cyan,
+    red,
+    magenta,
+    brown,
+    lightGrey,
+    darkGrey,
+    lightBlue,
+    lightGreen,
+    lightCyan,
+    lightRed,
+    lightMagenta,
+    yellow,
+    white
 };
 
 // What a pixel shows of the scene; each part has its day and its night colour.
 enum class Part {
-    highSky, lowSky, skyDither, sun, sunRing, moon, crater, star, cloud, cloudShade,
-    mountain, snow, fieldDark, fieldLight, wall, roof, window, door, trunk, crown
+    highSky,
+    lowSky,
+    skyDither,
+    sun,
+    sunRing,
+    moon,
+    crater,
+    star,
+    cloud,
+    cloudShade,
+    mountain,
+    snow,
+    fieldDark,
+    fieldLight,
+    wall,
+    roof,
+    window,
+    door,
+    trunk,
+    crown
 };
 
 struct Colours {

@@ -6,8 +6,8 @@
 
 #include <array>
 
-#include "costs.h"
 #include "clock.h"
+#include "costs.h"
 #include "machine.h"
 #include "timer.h"
 

@@ -3,8 +3,8 @@
 #include "key_layout.h"
 
 #include <array>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <string>
 
 namespace {
@@ -12,9 +12,11 @@ namespace {
 // Characters by scan code 0x00-0x35, without and with shift; 0 where a key
 // (Ctrl, Shift) gives none. Shift+Tab gives no character either.
 constexpr char unshiftedChars[] =
-    "\0\x1b" "1234567890-=\b\tqwertyuiop[]\r\0asdfghjkl;'`\0\\zxcvbnm,./";
+    "\0\x1b"
+    "1234567890-=\b\tqwertyuiop[]\r\0asdfghjkl;'`\0\\zxcvbnm,./";
 constexpr char shiftedChars[] =
-    "\0\x1b" "!@#$%^&*()_+\b\0QWERTYUIOP{}\r\0ASDFGHJKL:\"~\0|ZXCVBNM<>?";
+    "\0\x1b"
+    "!@#$%^&*()_+\b\0QWERTYUIOP{}\r\0ASDFGHJKL:\"~\0|ZXCVBNM<>?";
 constexpr size_t mainBlockKeys = 0x36;
 static_assert(sizeof unshiftedChars - 1 == mainBlockKeys);
 static_assert(sizeof shiftedChars - 1 == mainBlockKeys);
@@ -59,10 +61,9 @@ std::optional<pc::KeyStroke> functionKeyNamed(const std::string& name) {
 
 // The keys without a character that the enhanced keyboard sends after 0xE0:
 // the BIOS stores ASCII 0 and the scan code.
-constexpr uint8_t extendedKeys[] = {pc::scan::home,  pc::scan::up,       pc::scan::pageUp,
-                                    pc::scan::left,  pc::scan::right,    pc::scan::end,
-                                    pc::scan::down,  pc::scan::pageDown, pc::scan::insert,
-                                    pc::scan::del};
+constexpr uint8_t extendedKeys[] = {
+    pc::scan::home, pc::scan::up,   pc::scan::pageUp,   pc::scan::left,   pc::scan::right,
+    pc::scan::end,  pc::scan::down, pc::scan::pageDown, pc::scan::insert, pc::scan::del};
 
 // Keypad keys that give the same character with or without Num Lock.
 struct KeypadCharacter {

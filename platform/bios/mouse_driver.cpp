@@ -40,7 +40,9 @@ void clampPosition(pc::Mouse& mouse) {
 // cursor mask, little-endian.
 void setPointerShape(pc::MousePointer& pointer, const dos::Regs& regs) {
     if (!regs.esdx) return;
-    const auto word = [&](int i) { return static_cast<uint16_t>(regs.esdx[2 * i] | regs.esdx[2 * i + 1] << 8); };
+    const auto word = [&](int i) {
+        return static_cast<uint16_t>(regs.esdx[2 * i] | regs.esdx[2 * i + 1] << 8);
+    };
     pointer.hotX = static_cast<int16_t>(regs.bx);
     pointer.hotY = static_cast<int16_t>(regs.cx);
     for (int row = 0; row < 16; ++row) {
@@ -99,9 +101,7 @@ void mouseDriver(dos::Regs& regs) {
     case showCursor:
         if (mouse.cursorLevel < 0) ++mouse.cursorLevel;
         break;
-    case hideCursor:
-        --mouse.cursorLevel;
-        break;
+    case hideCursor: --mouse.cursorLevel; break;
     case getPositionAndButtons:
         regs.bx = mouse.buttons;
         regs.cx = static_cast<uint16_t>(mouse.x);
@@ -112,12 +112,8 @@ void mouseDriver(dos::Regs& regs) {
         mouse.y = static_cast<int16_t>(regs.dx);
         clampPosition(mouse);
         break;
-    case buttonPresses:
-        takeEvents(mouse.presses, mouse, regs);
-        break;
-    case buttonReleases:
-        takeEvents(mouse.releases, mouse, regs);
-        break;
+    case buttonPresses: takeEvents(mouse.presses, mouse, regs); break;
+    case buttonReleases: takeEvents(mouse.releases, mouse, regs); break;
     case setHorizontalRange:
         setRange(mouse.minX, mouse.maxX, regs.cx, regs.dx);
         clampPosition(mouse);
@@ -130,8 +126,7 @@ void mouseDriver(dos::Regs& regs) {
         removePointer();
         setPointerShape(mouse.pointer, regs);
         break;
-    default:
-        break;  // services the system does not use are not provided
+    default: break;  // services the system does not use are not provided
     }
     updatePointer();
 }

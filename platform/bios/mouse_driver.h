@@ -31,7 +31,7 @@ struct Mouse {
     bool installed = false;
     int16_t x = 0, y = 0;
     int16_t minX = 0, maxX = 639, minY = 0, maxY = 479;
-    uint16_t buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
+    uint16_t buttons = 0;      // bit 0 left, bit 1 right, bit 2 middle
     int16_t cursorLevel = -1;  // driver cursor shown at 0: AX 1 raises it, AX 2 lowers it
     MousePointer pointer;
     std::array<ButtonEvents, 3> presses{}, releases{};  // left, right, middle

@@ -33,8 +33,8 @@ constexpr const char* standardArrow[rows] = {
     "XX..XWWX........", "X....XWWX.......", ".....XWWX.......", "......XX........"};
 
 // The registers the drawing changes: GC 1, 3, 4, 5, 8, SR 2, and both index registers.
-constexpr std::array<uint8_t, 5> changedGraphics = {gc::enableSetReset, gc::dataRotate, gc::readMapSelect,
-                                                    gc::graphicsMode, gc::bitMask};
+constexpr std::array<uint8_t, 5> changedGraphics = {
+    gc::enableSetReset, gc::dataRotate, gc::readMapSelect, gc::graphicsMode, gc::bitMask};
 
 struct Registers {
     uint8_t graphicsIndex, sequencerIndex, mapMask;
@@ -59,7 +59,8 @@ Registers saveRegisters() {
 }
 
 void restoreRegisters(const Registers& r) {
-    for (size_t i = 0; i < changedGraphics.size(); ++i) writeGraphics(changedGraphics[i], r.graphics[i]);
+    for (size_t i = 0; i < changedGraphics.size(); ++i)
+        writeGraphics(changedGraphics[i], r.graphics[i]);
     writeMapMask(r.mapMask);
     portOut(graphicsIndexPort, r.graphicsIndex);
     portOut(sequencerIndexPort, r.sequencerIndex);

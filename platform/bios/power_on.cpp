@@ -15,9 +15,10 @@ void resetMachine(const MachineConfig& config) {
     replaceMachine();
     machine().config = config;
     // The BIOS takes the time of day from the real-time clock, here the host's.
-    machine().calendarAtPowerOnNs = static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(
-            std::chrono::system_clock::now().time_since_epoch()).count());
+    machine().calendarAtPowerOnNs =
+        static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                  std::chrono::system_clock::now().time_since_epoch())
+                                  .count());
     installInterruptVectors();
     biosClockPowerOn(machine().calendarAtPowerOnNs);
     videoBiosPowerOn();

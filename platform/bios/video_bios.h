@@ -8,15 +8,15 @@
 namespace pc {
 
 // BIOS data area fields (segment 0x40) of the video BIOS.
-inline constexpr uint16_t bdaVideoMode = 0x49;          // byte
-inline constexpr uint16_t bdaColumns = 0x4A;            // word: text columns = bytes per line / 1
-inline constexpr uint16_t bdaPageSize = 0x4C;           // word
-inline constexpr uint16_t bdaPageOffset = 0x4E;         // word
-inline constexpr uint16_t bdaActivePage = 0x62;         // byte
-inline constexpr uint16_t bdaCrtcPort = 0x63;           // word: CRTC index port
-inline constexpr uint16_t bdaRowsMinusOne = 0x84;       // byte
-inline constexpr uint16_t bdaCharacterHeight = 0x85;    // word
-inline constexpr uint16_t bdaVideoControl = 0x87;       // byte
+inline constexpr uint16_t bdaVideoMode = 0x49;        // byte
+inline constexpr uint16_t bdaColumns = 0x4A;          // word: text columns = bytes per line / 1
+inline constexpr uint16_t bdaPageSize = 0x4C;         // word
+inline constexpr uint16_t bdaPageOffset = 0x4E;       // word
+inline constexpr uint16_t bdaActivePage = 0x62;       // byte
+inline constexpr uint16_t bdaCrtcPort = 0x63;         // word: CRTC index port
+inline constexpr uint16_t bdaRowsMinusOne = 0x84;     // byte
+inline constexpr uint16_t bdaCharacterHeight = 0x85;  // word
+inline constexpr uint16_t bdaVideoControl = 0x87;     // byte
 
 // Interrupt 0x10: AH = 0x00 mode set (0x12 and 0x03; AL bit 7 keeps display
 // memory), AH = 0x0F get mode, AH = 0x10 palette and DAC services (the PEL

@@ -37,7 +37,7 @@ private:
     std::string path_;
     std::string temporary_;  // empty when written in place
     int fd_ = -1;
-    int slot_ = -1;          // in the table of unfinished files
+    int slot_ = -1;  // in the table of unfinished files
     bool replaces_ = false;
     std::string error_;
 };

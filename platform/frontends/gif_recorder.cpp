@@ -129,8 +129,8 @@ bool GifRecorder::write(const Pending& frame, int durationCs) {
     }
     ColorMapObject* map = GifMakeMapObject(static_cast<int>(table.size()), table.data());
     const int lines = frame.lastLine - frame.firstLine;
-    bool ok = map && EGifPutImageDesc(gif_, 0, frame.firstLine, screenWidth, lines, false, map) ==
-                         GIF_OK;
+    bool ok =
+        map && EGifPutImageDesc(gif_, 0, frame.firstLine, screenWidth, lines, false, map) == GIF_OK;
     GifFreeMapObject(map);
     std::vector<GifPixelType> line(screenWidth);
     for (int y = 0; ok && y < lines; ++y) {

@@ -49,9 +49,9 @@ public:
 
 private:
     struct Pending {
-        uint64_t ns = 0;                 // when it starts
+        uint64_t ns = 0;  // when it starts
         int firstLine = 0, lastLine = 0;
-        std::vector<uint32_t> rgb;       // the lines' pixels, 0x00RRGGBB
+        std::vector<uint32_t> rgb;  // the lines' pixels, 0x00RRGGBB
     };
 
     bool open();

@@ -22,8 +22,11 @@ uint64_t screenHash(const Screen& screen) {
     constexpr size_t lanes = 4;
     std::array<uint64_t, lanes> hash;
     hash.fill(fnvOffsetBasis);
-    const auto mix = [&hash](size_t lane, uint64_t word) { hash[lane] = (hash[lane] ^ word) * fnvPrime; };
-    static_assert(sizeof screen.dacIndex % (8 * lanes) == 0 && sizeof screen.rgb % (8 * lanes) == 0);
+    const auto mix = [&hash](size_t lane, uint64_t word) {
+        hash[lane] = (hash[lane] ^ word) * fnvPrime;
+    };
+    static_assert(sizeof screen.dacIndex % (8 * lanes) == 0 &&
+                  sizeof screen.rgb % (8 * lanes) == 0);
     for (size_t i = 0; i < screen.dacIndex.size(); i += 8 * lanes)
         for (size_t lane = 0; lane < lanes; ++lane) {
             uint64_t indexes;

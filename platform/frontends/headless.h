@@ -24,7 +24,7 @@ struct HeadlessOptions : SessionOptions {
 struct PresentedFrame {
     uint64_t ns;
     int firstDirtyLine, lastDirtyLine;
-    uint64_t hash;                  // of the DAC indexes and colours of all pixels
+    uint64_t hash;  // of the DAC indexes and colours of all pixels
     std::shared_ptr<const Screen> screen;
 };
 

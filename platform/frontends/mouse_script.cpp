@@ -78,14 +78,16 @@ std::optional<std::vector<ScriptedMouse>> parseMouseScript(const std::string& sc
     return points;
 }
 
-std::optional<ScriptedMouse> scriptedMouseAt(const std::vector<ScriptedMouse>& script, uint64_t ns) {
+std::optional<ScriptedMouse> scriptedMouseAt(const std::vector<ScriptedMouse>& script,
+                                             uint64_t ns) {
     if (script.empty() || ns < script.front().ns) return std::nullopt;
     for (size_t i = 1; i < script.size(); ++i) {
         const ScriptedMouse& a = script[i - 1];
         const ScriptedMouse& b = script[i];
         if (ns >= b.ns) continue;
         const uint64_t done = ns - a.ns, all = b.ns - a.ns;
-        return ScriptedMouse{ns, between(a.x, b.x, done, all), between(a.y, b.y, done, all), a.buttons};
+        return ScriptedMouse{ns, between(a.x, b.x, done, all), between(a.y, b.y, done, all),
+                             a.buttons};
     }
     ScriptedMouse last = script.back();
     last.ns = ns;

@@ -14,7 +14,8 @@ bool writePng(std::FILE* file, const PngPicture& picture, std::string& error) {
     image.height = static_cast<png_uint_32>(picture.height);
     image.format = picture.colourMap ? PNG_FORMAT_RGB_COLORMAP : PNG_FORMAT_RGB;
     image.colormap_entries = static_cast<png_uint_32>(picture.colourCount);
-    const int written = png_image_write_to_stdio(&image, file, 0, picture.pixels, 0, picture.colourMap);
+    const int written =
+        png_image_write_to_stdio(&image, file, 0, picture.pixels, 0, picture.colourMap);
     if (!written) error = image.message;
     png_image_free(&image);
     return written != 0;

@@ -107,8 +107,8 @@ bool openStatistics(const std::string& path) {
     if (path.empty()) return true;
     statistics = std::fopen(path.c_str(), "w");
     if (statistics) return true;
-    pc::tellUser(pc::settingRefusal("VGAPC_STATS",
-                                    "cannot create " + path + ": " + std::strerror(errno)));
+    pc::tellUser(
+        pc::settingRefusal("VGAPC_STATS", "cannot create " + path + ": " + std::strerror(errno)));
     return false;
 }
 
@@ -209,8 +209,9 @@ int run(int (*program)()) {
     const SessionOptions& asked = read.settings.session;
     if (read.settings.headlessForWantOfDisplay && asked.gifPath.empty() &&
         asked.pngDirectory.empty())
-        tellUser("no display (neither DISPLAY nor WAYLAND_DISPLAY is set): running headless, "
-                 "nothing is shown; VGAPC_RECORD=run.gif records the screen");
+        tellUser(
+            "no display (neither DISPLAY nor WAYLAND_DISPLAY is set): running headless, "
+            "nothing is shown; VGAPC_RECORD=run.gif records the screen");
     catchStopSignals();
     resetMachine(read.settings.machine);
     if (read.settings.clock)  // set as the BIOS would find it in the real-time clock

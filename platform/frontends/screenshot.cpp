@@ -37,8 +37,10 @@ Screenshot saveScreenshot(const std::filesystem::path& folder, const std::string
         fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
         if (fd >= 0 || errno != EEXIST) break;
     }
-    if (fd < 0) return {{}, "screenshot not saved: cannot create " + path.string() + ": " +
-                                std::strerror(errno)};
+    if (fd < 0)
+        return {
+            {},
+            "screenshot not saved: cannot create " + path.string() + ": " + std::strerror(errno)};
     ++next;
     std::FILE* file = ::fdopen(fd, "wb");
     std::string error = file ? "" : std::strerror(errno);
@@ -46,8 +48,9 @@ Screenshot saveScreenshot(const std::filesystem::path& folder, const std::string
     const bool closed = file ? std::fclose(file) == 0 : ::close(fd) == 0;
     if (written && closed) return {path, "screenshot saved in " + path.string()};
     ::unlink(path.c_str());  // the file this call created, incomplete
-    return {{}, "screenshot not saved: cannot write " + path.string() +
-                    (error.empty() ? "" : ": " + error)};
+    return {{},
+            "screenshot not saved: cannot write " + path.string() +
+                (error.empty() ? "" : ": " + error)};
 }
 
 }  // namespace pc

@@ -20,7 +20,9 @@ constexpr uint64_t nsPerSecond = 1'000'000'000;
 namespace pc {
 
 ScriptedKeys::ScriptedKeys(const SessionOptions& options)
-    : keys_(options.keys), stopAfterNs_(options.stopAfterNs), stopKey_(options.stopKey),
+    : keys_(options.keys),
+      stopAfterNs_(options.stopAfterNs),
+      stopKey_(options.stopKey),
       announceStop_(options.announceStop) {
     std::stable_sort(keys_.begin(), keys_.end(),
                      [](const ScriptedKey& a, const ScriptedKey& b) { return a.ns < b.ns; });

@@ -98,7 +98,8 @@ void Session::preparePngDirectory() {
         if (!fs::remove(entry.path(), error)) break;
     }
     if (error)
-        recordingError_ = withReason("cannot remove the earlier frames in " + folder.string(), error);
+        recordingError_ =
+            withReason("cannot remove the earlier frames in " + folder.string(), error);
 }
 
 void Session::record(const Frame& frame) {
@@ -117,7 +118,8 @@ bool Session::finish() {
     if (!gif_->finish() && recordingError_.empty()) recordingError_ = gif_->error();
     if (const int frames = gif_->approximatedFrames(); frames > 0 && recordingError_.empty())
         tellUser("VGAPC_RECORD: " + std::to_string(frames) + " frame" + (frames > 1 ? "s" : "") +
-                 " of " + options_.gifPath + " had more than 256 colours, more than a GIF frame "
+                 " of " + options_.gifPath +
+                 " had more than 256 colours, more than a GIF frame "
                  "holds: the 256 most used are exact, the others the nearest of them; a PNG "
                  "recording (VGAPC_RECORD=FOLDER/) is exact");
     gif_.reset();

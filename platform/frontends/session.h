@@ -23,7 +23,7 @@ struct SessionOptions {
     // not ended a second later is stopped with exitStatus::timeLimit.
     uint64_t stopAfterNs = 0;
     KeyStroke stopKey{scan::esc, 0x1B};
-    bool announceStop = false;      // say so when the stop key is typed (a limit nobody set)
+    bool announceStop = false;  // say so when the stop key is typed (a limit nobody set)
 };
 
 class Session {

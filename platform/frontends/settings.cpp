@@ -20,7 +20,8 @@ constexpr uint64_t nsPerSecond = 1'000'000'000;
 constexpr int largestScale = 64;  // far beyond any desktop; the window checks its own
 
 bool allDigits(const std::string& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool endsWithGif(const std::string& path) {
@@ -146,27 +147,28 @@ bool readPace(const std::string& value, RunSettings& s, std::string&) {
 constexpr pc::Setting table[] = {
     {"VGAPC_FRONTEND", "window or headless", true, true, readFrontEnd},
     {"VGAPC_SCALE", "a whole number from 1 up to what the desktop holds", true, false, readScale},
-    {"VGAPC_KEYS", "keys at emulated milliseconds, ms:key,... such as 1500:space,3000:esc",
-     true, true, readKeys},
+    {"VGAPC_KEYS", "keys at emulated milliseconds, ms:key,... such as 1500:space,3000:esc", true,
+     true, readKeys},
     {"VGAPC_MOUSE",
      "the pointer's path at emulated milliseconds, ms:x:y[:buttons],... such as "
      "500:100:80,1500:400:300:left",
      false, true, readMouse},
-    {"VGAPC_RECORD", "a .gif file or a folder for PNG frames, in a folder that exists", true,
-     true, readRecord},
+    {"VGAPC_RECORD", "a .gif file or a folder for PNG frames, in a folder that exists", true, true,
+     readRecord},
     {"VGAPC_SECONDS", "a number of emulated seconds above 0, such as 10 or 2.5", true, true,
      readSeconds},
     {"VGAPC_STATS", "a file that can be written", true, true, readStats},
     {"VGAPC_BUS", "isa, local or instant", true, true, readBus},
     {"VGAPC_SCANOUT", "beam or frame", true, true, readScanOut},
-    {"VGAPC_CLOCK", "the PC's calendar time at power-on in whole seconds since 1970, such as 1798113600",
-     true, true, readClock},
+    {"VGAPC_CLOCK",
+     "the PC's calendar time at power-on in whole seconds since 1970, such as 1798113600", true,
+     true, readClock},
     {"VGAPC_PACE", "real or virtual", false, false, readPace},
 };
 
 // What the web page takes from its query string: no recording or statistics
 // file (the page has no files of the host's), no choice of front end or scale.
-constexpr std::string_view pageSettings[] = {"VGAPC_KEYS", "VGAPC_MOUSE", "VGAPC_SECONDS",
+constexpr std::string_view pageSettings[] = {"VGAPC_KEYS", "VGAPC_MOUSE",   "VGAPC_SECONDS",
                                              "VGAPC_BUS",  "VGAPC_SCANOUT", "VGAPC_CLOCK",
                                              "VGAPC_PACE"};
 

@@ -21,13 +21,13 @@ enum class FrontEndKind { window, headless, page };
 
 struct RunSettings {
     FrontEndKind frontEnd = FrontEndKind::headless;
-    int scale = 0;             // window: 0 lets it choose
-    SessionOptions session;    // keys, time limit, recording
+    int scale = 0;                     // window: 0 lets it choose
+    SessionOptions session;            // keys, time limit, recording
     std::vector<ScriptedMouse> mouse;  // headless: the pointer's path
     std::string statsPath;
-    MachineConfig machine;     // the bus and the scan-out
+    MachineConfig machine;          // the bus and the scan-out
     std::optional<uint64_t> clock;  // the PC's calendar time at power-on, seconds since 1970
-    bool virtualPace = false;  // page: the headless clock, paced to the page's
+    bool virtualPace = false;       // page: the headless clock, paced to the page's
     bool headlessForWantOfDisplay = false;  // no display, and no front end asked for
 };
 

@@ -33,17 +33,14 @@ constexpr double longestRunMs = 50;
 constexpr double largestLagMs = 100;
 constexpr double nsPerMs = 1e6;
 
-EM_JS(void, pagePaint, (const uint8_t* lines, size_t length, int firstLine, int lastLine), {
-    Module.page.paint(HEAPU8.subarray(lines, lines + length), firstLine, lastLine);
-});
+EM_JS(void, pagePaint, (const uint8_t* lines, size_t length, int firstLine, int lastLine),
+      { Module.page.paint(HEAPU8.subarray(lines, lines + length), firstLine, lastLine); });
 
-EM_JS(void, pageConsole, (const char* utf8, size_t length), {
-    Module.page.console(new TextDecoder().decode(HEAPU8.subarray(utf8, utf8 + length)));
-});
+EM_JS(void, pageConsole, (const char* utf8, size_t length),
+      { Module.page.console(new TextDecoder().decode(HEAPU8.subarray(utf8, utf8 + length))); });
 
-EM_JS(void, pageFrame, (double ms, double frames, double images), {
-    Module.page.frame(ms, frames, images);
-});
+EM_JS(void, pageFrame, (double ms, double frames, double images),
+      { Module.page.frame(ms, frames, images); });
 
 // The page wants the program gone (the visitor chose another picture).
 EM_JS(int, pageAsksToStop, (), { return Module.page.stopAsked ? 1 : 0; });
@@ -92,9 +89,13 @@ EM_BOOL onMouseButton(int, const EmscriptenMouseEvent* e, void* frontEnd) {
 namespace pc {
 
 WebFrontEnd::WebFrontEnd(const RunSettings& settings)
-    : rgba_(screenWidth * screenHeight), keys_(settings.session), mouse_(settings.mouse),
-      virtualPace_(settings.virtualPace), originMs_(emscripten_get_now()),
-      emulatedOrigin_(machine().ns), lastYieldMs_(originMs_) {
+    : rgba_(screenWidth * screenHeight),
+      keys_(settings.session),
+      mouse_(settings.mouse),
+      virtualPace_(settings.virtualPace),
+      originMs_(emscripten_get_now()),
+      emulatedOrigin_(machine().ns),
+      lastYieldMs_(originMs_) {
     emscripten_set_keydown_callback(canvas, this, EM_FALSE, onKeyDown);
     emscripten_set_mousemove_callback(canvas, this, EM_FALSE, onMouseMove);
     emscripten_set_mousedown_callback(canvas, this, EM_FALSE, onMouseButton);

@@ -23,8 +23,8 @@ namespace pc {
 // page saw it: a keystroke, or the mouse at a screen position with buttons.
 struct PageEvent {
     std::optional<KeyStroke> key;
-    int x = -1, y = -1;    // screen pixels; -1: the pointer did not move
-    int buttons = -1;      // bit 0 left, 1 right, 2 middle; -1: unchanged
+    int x = -1, y = -1;  // screen pixels; -1: the pointer did not move
+    int buttons = -1;    // bit 0 left, 1 right, 2 middle; -1: unchanged
 };
 
 class WebFrontEnd : public FrontEnd {
@@ -47,16 +47,16 @@ private:
     void flushConsole();
     double pageMsAt(uint64_t ns) const;
 
-    std::vector<uint32_t> rgba_;    // the canvas's pixels, red in the lowest byte
+    std::vector<uint32_t> rgba_;  // the canvas's pixels, red in the lowest byte
     std::deque<PageEvent> events_;
     ScriptedKeys keys_;
     ScriptedMousePlayer mouse_;
     bool virtualPace_;
-    double originMs_;               // the page's clock when emulated time was emulatedOrigin_
+    double originMs_;  // the page's clock when emulated time was emulatedOrigin_
     uint64_t emulatedOrigin_;
     double lastYieldMs_;
     uint64_t framesPresented_ = 0;
-    size_t consoleShown_ = 0;       // console bytes already on the page
+    size_t consoleShown_ = 0;  // console bytes already on the page
     bool finished_ = false;
 };
 

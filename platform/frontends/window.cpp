@@ -35,8 +35,8 @@ constexpr uint16_t leftButton = 0x1, rightButton = 0x2, middleButton = 0x4;
 int largestScale() {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-    return std::max(1, std::min(usable.w / pc::screenWidth,
-                                (usable.h - titleBarAllowance) / pc::screenHeight));
+    return std::max(
+        1, std::min(usable.w / pc::screenWidth, (usable.h - titleBarAllowance) / pc::screenHeight));
 }
 
 // The display a window would go to, as the environment names it, and the
@@ -112,9 +112,9 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const std::string& title, i
     // The run ends on SIGINT and SIGTERM itself, in every front end.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return refuse("no window: cannot open the display " + display.name + " (" +
-                          SDL_GetError() + ")",
-                      exitStatus::noDisplay);
+        return refuse(
+            "no window: cannot open the display " + display.name + " (" + SDL_GetError() + ")",
+            exitStatus::noDisplay);
     const int largest = largestScale();
     if (scale > largest) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -122,9 +122,9 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const std::string& title, i
                       exitStatus::badSetting, "VGAPC_SCALE");
     }
     if (scale <= 0) scale = std::min(preferredScale, largest);
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, screenWidth * scale,
-                                          screenHeight * scale, SDL_WINDOW_RESIZABLE);
+    SDL_Window* window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         screenWidth * scale, screenHeight * scale, SDL_WINDOW_RESIZABLE);
     if (!window) {
         const std::string line = std::string("no window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -136,8 +136,11 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const std::string& title, i
 }
 
 WindowFrontEnd::WindowFrontEnd(SDL_Window* window, std::string title, SessionOptions session)
-    : window_(window), title_(std::move(title)), hostOrigin_(std::chrono::steady_clock::now()),
-      emulatedOrigin_(machine().ns), session_(std::move(session)) {}
+    : window_(window),
+      title_(std::move(title)),
+      hostOrigin_(std::chrono::steady_clock::now()),
+      emulatedOrigin_(machine().ns),
+      session_(std::move(session)) {}
 
 WindowFrontEnd::~WindowFrontEnd() { finish(); }
 
@@ -160,8 +163,8 @@ bool WindowFrontEnd::wrap(const Screen& screen) {
     if (pictureScreen_ == &screen && picture_) return true;
     SDL_FreeSurface(picture_);
     picture_ = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(screen.rgb.data()),
-                                                  screenWidth, screenHeight, 32,
-                                                  screenWidth * 4, SDL_PIXELFORMAT_RGB888);
+                                                  screenWidth, screenHeight, 32, screenWidth * 4,
+                                                  SDL_PIXELFORMAT_RGB888);
     pictureScreen_ = picture_ ? &screen : nullptr;
     return picture_ != nullptr;
 }
@@ -216,24 +219,16 @@ bool WindowFrontEnd::pollInput() {
 
 void WindowFrontEnd::handle(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_QUIT:
-        closed_ = true;
-        break;
+    case SDL_QUIT: closed_ = true; break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             event.window.event == SDL_WINDOWEVENT_EXPOSED)
             redrawPending_ = true;
         break;
-    case SDL_SYSWMEVENT:
-        noteX11Event(event.syswm.msg);
-        break;
-    case SDL_KEYDOWN:
-        keyDown(event.key);
-        break;
-    case SDL_MOUSEMOTION:
-        mouseMoved(event.motion.x, event.motion.y);
-        break;
+    case SDL_SYSWMEVENT: noteX11Event(event.syswm.msg); break;
+    case SDL_KEYDOWN: keyDown(event.key); break;
+    case SDL_MOUSEMOTION: mouseMoved(event.motion.x, event.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
         buttons_ |= buttonBit(event.button.button);
         mouseButtons(buttons_);
@@ -242,8 +237,7 @@ void WindowFrontEnd::handle(const SDL_Event& event) {
         buttons_ &= static_cast<uint16_t>(~buttonBit(event.button.button));
         mouseButtons(buttons_);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -292,7 +286,8 @@ void WindowFrontEnd::mouseMoved(int windowX, int windowY) {
 uint64_t WindowFrontEnd::hostNow() const {
     const auto elapsed = std::chrono::steady_clock::now() - hostOrigin_;
     return emulatedOrigin_ +
-           static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count());
+           static_cast<uint64_t>(
+               std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count());
 }
 
 void WindowFrontEnd::waitUntil(uint64_t ns) {

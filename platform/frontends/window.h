@@ -12,8 +12,8 @@
 
 #include <optional>
 
-#include "key_layout.h"
 #include "front_end.h"
+#include "key_layout.h"
 #include "session.h"
 
 namespace pc {
@@ -79,13 +79,13 @@ private:
 
     SDL_Window* window_;
     std::string title_;
-    SDL_Surface* picture_ = nullptr;     // wraps the presented Screen's pixels
+    SDL_Surface* picture_ = nullptr;  // wraps the presented Screen's pixels
     const Screen* pictureScreen_ = nullptr;
-    SDL_Rect view_{0, 0, 0, 0};         // where the picture lies in the window
-    int integerScale_ = 0;               // 0: the view is not a whole multiple
+    SDL_Rect view_{0, 0, 0, 0};  // where the picture lies in the window
+    int integerScale_ = 0;       // 0: the view is not a whole multiple
     bool redrawPending_ = true;
     bool closed_ = false;
-    bool screenshotPending_ = false;     // of the picture the next frame presents
+    bool screenshotPending_ = false;  // of the picture the next frame presents
     int nextScreenshot_ = 1;
     uint16_t buttons_ = 0;
     std::chrono::steady_clock::time_point hostOrigin_;

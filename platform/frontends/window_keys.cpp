@@ -15,20 +15,34 @@ struct KeyCode {
 
 // Keys other than the letters and the function keys.
 constexpr std::array keyCodes{
-    KeyCode{SDL_SCANCODE_ESCAPE, pc::scan::esc},   KeyCode{SDL_SCANCODE_1, 0x02},
-    KeyCode{SDL_SCANCODE_2, 0x03},                 KeyCode{SDL_SCANCODE_3, 0x04},
-    KeyCode{SDL_SCANCODE_4, 0x05},                 KeyCode{SDL_SCANCODE_5, 0x06},
-    KeyCode{SDL_SCANCODE_6, 0x07},                 KeyCode{SDL_SCANCODE_7, 0x08},
-    KeyCode{SDL_SCANCODE_8, 0x09},                 KeyCode{SDL_SCANCODE_9, 0x0A},
-    KeyCode{SDL_SCANCODE_0, 0x0B},                 KeyCode{SDL_SCANCODE_MINUS, 0x0C},
-    KeyCode{SDL_SCANCODE_EQUALS, 0x0D},            KeyCode{SDL_SCANCODE_BACKSPACE, pc::scan::backspace},
-    KeyCode{SDL_SCANCODE_TAB, pc::scan::tab},      KeyCode{SDL_SCANCODE_LEFTBRACKET, 0x1A},
-    KeyCode{SDL_SCANCODE_RIGHTBRACKET, 0x1B},      KeyCode{SDL_SCANCODE_RETURN, pc::scan::enter},
-    KeyCode{SDL_SCANCODE_SEMICOLON, 0x27},         KeyCode{SDL_SCANCODE_APOSTROPHE, 0x28},
-    KeyCode{SDL_SCANCODE_GRAVE, 0x29},             KeyCode{SDL_SCANCODE_BACKSLASH, 0x2B},
-    KeyCode{SDL_SCANCODE_COMMA, 0x33},             KeyCode{SDL_SCANCODE_PERIOD, 0x34},
-    KeyCode{SDL_SCANCODE_SLASH, pc::scan::slash},  KeyCode{SDL_SCANCODE_SPACE, pc::scan::space},
-    KeyCode{SDL_SCANCODE_F11, pc::make::f11},      KeyCode{SDL_SCANCODE_F12, pc::make::f12},
+    KeyCode{SDL_SCANCODE_ESCAPE, pc::scan::esc},
+    KeyCode{SDL_SCANCODE_1, 0x02},
+    KeyCode{SDL_SCANCODE_2, 0x03},
+    KeyCode{SDL_SCANCODE_3, 0x04},
+    KeyCode{SDL_SCANCODE_4, 0x05},
+    KeyCode{SDL_SCANCODE_5, 0x06},
+    KeyCode{SDL_SCANCODE_6, 0x07},
+    KeyCode{SDL_SCANCODE_7, 0x08},
+    KeyCode{SDL_SCANCODE_8, 0x09},
+    KeyCode{SDL_SCANCODE_9, 0x0A},
+    KeyCode{SDL_SCANCODE_0, 0x0B},
+    KeyCode{SDL_SCANCODE_MINUS, 0x0C},
+    KeyCode{SDL_SCANCODE_EQUALS, 0x0D},
+    KeyCode{SDL_SCANCODE_BACKSPACE, pc::scan::backspace},
+    KeyCode{SDL_SCANCODE_TAB, pc::scan::tab},
+    KeyCode{SDL_SCANCODE_LEFTBRACKET, 0x1A},
+    KeyCode{SDL_SCANCODE_RIGHTBRACKET, 0x1B},
+    KeyCode{SDL_SCANCODE_RETURN, pc::scan::enter},
+    KeyCode{SDL_SCANCODE_SEMICOLON, 0x27},
+    KeyCode{SDL_SCANCODE_APOSTROPHE, 0x28},
+    KeyCode{SDL_SCANCODE_GRAVE, 0x29},
+    KeyCode{SDL_SCANCODE_BACKSLASH, 0x2B},
+    KeyCode{SDL_SCANCODE_COMMA, 0x33},
+    KeyCode{SDL_SCANCODE_PERIOD, 0x34},
+    KeyCode{SDL_SCANCODE_SLASH, pc::scan::slash},
+    KeyCode{SDL_SCANCODE_SPACE, pc::scan::space},
+    KeyCode{SDL_SCANCODE_F11, pc::make::f11},
+    KeyCode{SDL_SCANCODE_F12, pc::make::f12},
     // The keys of the enhanced keyboard's own, sent after 0xE0.
     KeyCode{SDL_SCANCODE_HOME, pc::make::extendedPrefix | pc::scan::home},
     KeyCode{SDL_SCANCODE_UP, pc::make::extendedPrefix | pc::scan::up},
@@ -46,11 +60,16 @@ constexpr std::array keyCodes{
     KeyCode{SDL_SCANCODE_KP_MULTIPLY, pc::scan::keypadStar},
     KeyCode{SDL_SCANCODE_KP_MINUS, pc::scan::keypadMinus},
     KeyCode{SDL_SCANCODE_KP_PLUS, pc::scan::keypadPlus},
-    KeyCode{SDL_SCANCODE_KP_7, 0x47},              KeyCode{SDL_SCANCODE_KP_8, 0x48},
-    KeyCode{SDL_SCANCODE_KP_9, 0x49},              KeyCode{SDL_SCANCODE_KP_4, 0x4B},
-    KeyCode{SDL_SCANCODE_KP_5, 0x4C},              KeyCode{SDL_SCANCODE_KP_6, 0x4D},
-    KeyCode{SDL_SCANCODE_KP_1, 0x4F},              KeyCode{SDL_SCANCODE_KP_2, 0x50},
-    KeyCode{SDL_SCANCODE_KP_3, 0x51},              KeyCode{SDL_SCANCODE_KP_0, 0x52},
+    KeyCode{SDL_SCANCODE_KP_7, 0x47},
+    KeyCode{SDL_SCANCODE_KP_8, 0x48},
+    KeyCode{SDL_SCANCODE_KP_9, 0x49},
+    KeyCode{SDL_SCANCODE_KP_4, 0x4B},
+    KeyCode{SDL_SCANCODE_KP_5, 0x4C},
+    KeyCode{SDL_SCANCODE_KP_6, 0x4D},
+    KeyCode{SDL_SCANCODE_KP_1, 0x4F},
+    KeyCode{SDL_SCANCODE_KP_2, 0x50},
+    KeyCode{SDL_SCANCODE_KP_3, 0x51},
+    KeyCode{SDL_SCANCODE_KP_0, 0x52},
     KeyCode{SDL_SCANCODE_KP_PERIOD, 0x53},
 };
 
@@ -97,8 +116,8 @@ std::optional<KeyStroke> pcKeyStroke(const SDL_Keysym& key) {
     const uint16_t code = makeCode(key.scancode);
     if (code == 0) return std::nullopt;
     const auto held = [&](int mod) { return (key.mod & mod) != 0; };
-    return keyPressed(code, {held(KMOD_SHIFT), held(KMOD_CTRL), held(KMOD_ALT), held(KMOD_CAPS),
-                             held(KMOD_NUM)});
+    return keyPressed(
+        code, {held(KMOD_SHIFT), held(KMOD_CTRL), held(KMOD_ALT), held(KMOD_CAPS), held(KMOD_NUM)});
 }
 
 }  // namespace pc

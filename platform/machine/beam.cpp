@@ -131,7 +131,8 @@ void displayMemoryChanged(Machine& m, uint16_t offset) {
         markAllStale(m.raster);
         return;
     }
-    for (int i = 0; i < shown.count; ++i) markStale(m.raster, shown.ranges[i].first, shown.ranges[i].last);
+    for (int i = 0; i < shown.count; ++i)
+        markStale(m.raster, shown.ranges[i].first, shown.ranges[i].last);
 }
 
 // The beam is below the picture: what it has not made yet it makes now,

@@ -36,14 +36,14 @@ struct Raster {
         all.fill(true);
         return all;
     }();
-    int linesMade = 0;         // of the frame being drawn, from the top
-    uint64_t nextLineNs = 0;   // when the beam reaches line linesMade; never once all are made
+    int linesMade = 0;        // of the frame being drawn, from the top
+    uint64_t nextLineNs = 0;  // when the beam reaches line linesMade; never once all are made
     // Lines changed since the last frame shown; at power-on nothing has been shown.
     int changedFirst = 0, changedLast = screenHeight;
     bool coloursValid = false;
-    ColourTable colours{};     // what the colour registers make of each colour number
+    ColourTable colours{};  // what the colour registers make of each colour number
     bool rowMapValid = false;
-    RowMap rowMap{};           // which lines show which bytes of display memory
+    RowMap rowMap{};  // which lines show which bytes of display memory
     // The CRT controller's counters at the start of a line of this frame the
     // beam has reached, at most the last: they are moved on to it before a
     // CRT controller register is written, and the end of the line the beam

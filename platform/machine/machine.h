@@ -42,15 +42,15 @@ struct Machine {
     // clock and emulated time advances, since 1970-01-01 00:00 UTC.
     uint64_t calendarAtPowerOnNs = 0;
 
-    uint64_t ns = 0;             // emulated time
+    uint64_t ns = 0;  // emulated time
     // The clock's next retrace edge: a bus access that ends before it only
     // adds its time.
     uint64_t nextEventNs = 0;
-    uint64_t framesDone = 0;     // frames whose retrace has been processed
-    Retrace retrace;             // of the frame the clock reached last
+    uint64_t framesDone = 0;  // frames whose retrace has been processed
+    Retrace retrace;          // of the frame the clock reached last
     DisplayLatch latch;
-    Raster raster;               // the lines of the frame being drawn
-    Screen screen;               // the picture as far as it has been made
+    Raster raster;  // the lines of the frame being drawn
+    Screen screen;  // the picture as far as it has been made
 
     // Input Status 1 (0x3DA) as it reads until its bits next change.
     uint8_t inputStatus = 0;

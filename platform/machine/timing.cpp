@@ -81,7 +81,9 @@ uint64_t nextStatusChange(const BeamPosition& beam, uint32_t displayEnd) {
 
 }  // namespace
 
-uint8_t inputStatus1At(uint64_t ns, uint32_t displayEnd) { return statusAt(beamAt(ns), displayEnd); }
+uint8_t inputStatus1At(uint64_t ns, uint32_t displayEnd) {
+    return statusAt(beamAt(ns), displayEnd);
+}
 
 StatusSpan inputStatus1Span(uint64_t ns, uint32_t displayEnd) {
     const BeamPosition beam = beamAt(ns);

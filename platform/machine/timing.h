@@ -24,8 +24,8 @@ struct BeamPosition {
 };
 
 BeamPosition beamAt(uint64_t ns);
-uint64_t frameStart(uint64_t frame);                 // ns of line 0, dot 0
-uint64_t lineStart(uint64_t frame, uint32_t line);   // ns of the line's dot 0
+uint64_t frameStart(uint64_t frame);                // ns of line 0, dot 0
+uint64_t lineStart(uint64_t frame, uint32_t line);  // ns of the line's dot 0
 
 // Bits 0 and 3 of Input Status 1 at that instant, when `displayEnd` is the
 // last line the CRT controller displays (its Vertical Display End).

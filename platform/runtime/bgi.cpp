@@ -134,7 +134,8 @@ void putimage(int16_t left, int16_t top, const void* bitmap, int16_t op) {
                 const uint8_t mask = maskOfSpan(xb * 8, firstX, lastX);
                 if (mask != bitMask) writeGraphics(pc::gc::bitMask, bitMask = mask);
                 const auto offset = static_cast<uint16_t>(y * bytesPerLine + xb);
-                dos::peekb(displaySegment, offset);  // load the latches: masked bits keep their value
+                dos::peekb(displaySegment,
+                           offset);  // load the latches: masked bits keep their value
                 dos::pokeb(displaySegment, offset,
                            static_cast<uint8_t>(bitsAt(row, rowBytes, xb * 8 - left) ^ invert));
             }

@@ -1,9 +1,9 @@
 // kbhit and getch over the BIOS keyboard buffer.
+#include "keyboard.h"
 #include "clock.h"
 #include "costs.h"
 #include "dos.h"
 #include "front_end.h"
-#include "keyboard.h"
 #include "runtime.h"
 
 namespace {

@@ -10,8 +10,8 @@ struct Runtime {
     uint32_t randomState = 1;      // the seed srand sets; 1 until then
     bool extendedPending = false;  // getch returned 0; the scan code comes next
     uint8_t pendingScanCode = 0;
-    uint32_t idlePolls = 0;        // kbhit calls in a row that found nothing
-    uint64_t lastCallEndNs = 0;    // when the last kbhit call returned
+    uint32_t idlePolls = 0;      // kbhit calls in a row that found nothing
+    uint64_t lastCallEndNs = 0;  // when the last kbhit call returned
 };
 
 // The state; as above at power-on.

@@ -10,7 +10,7 @@
 namespace pc {
 
 struct PortWrite {
-    uint64_t ns;      // emulated time at which the write took effect, at the end of its bus cycle
+    uint64_t ns;  // emulated time at which the write took effect, at the end of its bus cycle
     uint16_t port;
     uint8_t value;
     bool interruptsMasked = false;  // made between disable and enable

@@ -83,7 +83,8 @@ uint16_t vgaLineBytes(const Vga& vga) { return static_cast<uint16_t>(2 * vga.crt
 
 uint16_t vgaVerticalDisplayEnd(const Vga& vga) {
     const Crtc& c = vga.crtc;
-    return static_cast<uint16_t>(c.verticalDisplayEnd | countBit(c.overflow, Crtc::verticalDisplayEnd8, 8) |
+    return static_cast<uint16_t>(c.verticalDisplayEnd |
+                                 countBit(c.overflow, Crtc::verticalDisplayEnd8, 8) |
                                  countBit(c.overflow, Crtc::verticalDisplayEnd9, 9));
 }
 

@@ -28,8 +28,8 @@ uint32_t planesAt(const Vga& vga, uint16_t offset) {
 
 // GC 3 bits 3-4: the data against the latches.
 uint32_t applyFunction(const GraphicsController& gc, uint32_t data, uint32_t latches) {
-    const uint8_t function = (gc.dataRotate & GraphicsController::functionSelect) >>
-                             GraphicsController::functionShift;
+    const uint8_t function =
+        (gc.dataRotate & GraphicsController::functionSelect) >> GraphicsController::functionShift;
     switch (static_cast<Function>(function)) {
     case Function::andLatch: return data & latches;
     case Function::orLatch: return data | latches;
@@ -61,7 +61,8 @@ uint32_t writeResult(const GraphicsController& gc, uint32_t latches, uint8_t val
 uint8_t vgaReadMemory(Vga& vga, uint16_t offset) {
     const uint32_t latches = vga.latches = planesAt(vga, offset);
     const GraphicsController& gc = vga.graphics;
-    if (!(gc.graphicsMode & GraphicsController::readMode1)) return laneOf(latches, gc.readMapSelect & 3);
+    if (!(gc.graphicsMode & GraphicsController::readMode1))
+        return laneOf(latches, gc.readMapSelect & 3);
     // Read mode 1: a 1 for every pixel whose colour matches Color Compare in
     // all the planes that Color Don't Care includes.
     const uint32_t differ = (latches ^ gc.colorComparePlanes) & gc.colorDontCarePlanes;

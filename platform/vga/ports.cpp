@@ -53,9 +53,7 @@ uint8_t vgaIn(Vga& vga, uint16_t port, uint8_t inputStatus1) {
     case graphicsDataPort: return graphicsIn(vga.graphics, port);
     case crtcIndexPort:
     case crtcDataPort: return crtcIn(vga.crtc, port);
-    case inputStatus1Port:
-        attributeResetFlipFlop(vga.attribute);
-        return inputStatus1;
+    case inputStatus1Port: attributeResetFlipFlop(vga.attribute); return inputStatus1;
     default: return 0xFF;  // nothing answers: the bus floats high
     }
 }

@@ -55,10 +55,9 @@ void lineColourNumbers(const Vga& vga, uint16_t lineAddress,
                        std::array<uint8_t, 8 * bytesFetched>& numbers) {
     for (int i = 0; i < bytesFetched; ++i) {
         const uint16_t address = static_cast<uint16_t>(lineAddress + i);
-        const uint64_t eight = spreadPlane(vga.planes[0][address]) |
-                               spreadPlane(vga.planes[1][address]) << 1 |
-                               spreadPlane(vga.planes[2][address]) << 2 |
-                               spreadPlane(vga.planes[3][address]) << 3;
+        const uint64_t eight =
+            spreadPlane(vga.planes[0][address]) | spreadPlane(vga.planes[1][address]) << 1 |
+            spreadPlane(vga.planes[2][address]) << 2 | spreadPlane(vga.planes[3][address]) << 3;
         std::memcpy(&numbers[8 * i], &eight, sizeof eight);
     }
 }
@@ -153,7 +152,8 @@ bool addPart(RowMap& map, uint16_t base, int firstLine, int endLine, int firstRo
     const int more = std::max(endLine - firstRowEnd, 0);
     const uint32_t rows = 1 + static_cast<uint32_t>(more + map.perRow - 1) / map.perRow;
     if (map.width == 0 || (rows - 1) * map.width + bytesFetched > planeSize) return false;
-    map.parts[map.partCount++] = {base, static_cast<int16_t>(firstRowEnd), firstLine, endLine, rows};
+    map.parts[map.partCount++] = {base, static_cast<int16_t>(firstRowEnd), firstLine, endLine,
+                                  rows};
     return true;
 }
 
@@ -230,12 +230,15 @@ RowMap rowMapOf(const Vga& vga, const DisplayLatch& latch) {
 LinesShowing linesShowing(const RowMap& map, uint16_t offset) {
     LinesShowing out{map.everyLine, 0, {}};
     if (map.everyLine) return out;
-    const auto quotient = [&map](uint32_t n) { return static_cast<uint32_t>(n * map.reciprocal >> 32); };
+    const auto quotient = [&map](uint32_t n) {
+        return static_cast<uint32_t>(n * map.reciprocal >> 32);
+    };
     for (int i = 0; i < map.partCount; ++i) {
         const RowMap::Part& part = map.parts[i];
         const uint32_t fromBase = static_cast<uint16_t>(offset - part.base);
         const uint32_t lastRow = quotient(fromBase);
-        const uint32_t firstRow = fromBase < bytesFetched ? 0 : quotient(fromBase - bytesFetched) + 1;
+        const uint32_t firstRow =
+            fromBase < bytesFetched ? 0 : quotient(fromBase - bytesFetched) + 1;
         if (firstRow > lastRow || firstRow >= part.rows) continue;  // between rows' bytes, or below
         const auto rowEnd = [&](uint32_t row) {
             return part.firstRowEnd + static_cast<int>(row) * map.perRow;

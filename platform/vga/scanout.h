@@ -56,8 +56,8 @@ LineRange scanOutLines(const Vga& vga, const DisplayLatch& latch, const ColourTa
 
 // Lines [firstLine, lastLine) of the picture, counted from the top of the
 // frame with the registers and colours as they stand.
-void scanOut(const Vga& vga, const DisplayLatch& latch, Screen& screen,
-             int firstLine = 0, int lastLine = screenHeight);
+void scanOut(const Vga& vga, const DisplayLatch& latch, Screen& screen, int firstLine = 0,
+             int lastLine = screenHeight);
 
 // Which lines of the picture show which bytes of display memory, for the
 // CRT controller's layout and the latched start address as they stand: made
@@ -69,8 +69,8 @@ struct RowMap {
         int firstLine, endLine;  // the lines it covers
         uint32_t rows;
     };
-    bool everyLine;       // the rows wrap around the plane, or are 0 bytes wide
-    int partCount;        // 1, or 2 when a Line Compare splits the picture
+    bool everyLine;  // the rows wrap around the plane, or are 0 bytes wide
+    int partCount;   // 1, or 2 when a Line Compare splits the picture
     std::array<Part, 2> parts;
     uint32_t width;       // bytes a row
     uint64_t reciprocal;  // 2^32 / width rounded up: n / width = n * reciprocal >> 32 for n < 2^17

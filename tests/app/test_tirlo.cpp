@@ -45,7 +45,8 @@ std::vector<uint8_t> referenceSheet() {
         }
         for (int x = 0; x < sheetWidth; ++x)
             for (int plane = 0; plane < 4; ++plane)
-                if (line[plane * 50 + x / 8] & (0x80 >> x % 8)) pixels[y * sheetWidth + x] |= 1 << plane;
+                if (line[plane * 50 + x / 8] & (0x80 >> x % 8))
+                    pixels[y * sheetWidth + x] |= 1 << plane;
     }
     return pixels;
 }
@@ -110,7 +111,8 @@ std::vector<uint64_t> stepTimes(const std::vector<pc::PortWrite>& trace) {
 int shownFrame(const std::vector<uint8_t>& sheet, const Shot& shot) {
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) {
-            const bool inside = x >= frameX && x < frameX + frameW && y >= frameY && y < frameY + frameH;
+            const bool inside =
+                x >= frameX && x < frameX + frameW && y >= frameY && y < frameY + frameH;
             if (!inside && shot.dacIndex[y * 640 + x] != defaultPalette[0]) return -2;
         }
     for (int f = 0; f < 18; ++f) {
@@ -158,7 +160,8 @@ TEST_F(Tirlo, ShowsTheFramesInTurnEvery20msThenFadesToBlack) {
             (k + 193 == trace.size() || trace[k + 193].port != 0x3C9))
             lastLoad = k;
     ASSERT_NE(lastLoad, 0u);
-    for (size_t k = lastLoad + 1; k <= lastLoad + 192; ++k) EXPECT_EQ(trace[k].value, 0) << k - lastLoad;
+    for (size_t k = lastLoad + 1; k <= lastLoad + 192; ++k)
+        EXPECT_EQ(trace[k].value, 0) << k - lastLoad;
     EXPECT_TRUE(pc::keyboard().buffer.empty());
 }
 

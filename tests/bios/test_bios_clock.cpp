@@ -47,12 +47,12 @@ TEST_F(BiosClock, CountsTicksOfTheTimerFromPowerOn) {
         uint32_t ticks;
     };
     const Case cases[] = {
-        {54'925'401, 0},        // the first period, 54.9254012 ms, not yet ended
-        {54'925'402, 1},
-        {109'850'802, 1},       // two periods: 109.8508023 ms
-        {109'850'803, 2},
-        {1'000'000'000, 18},    // 18.2065 a second
-        {10'000'000'000, 182},
+        {54'925'401, 0},              // the first period, 54.9254012 ms, not yet ended
+        {54'925'402, 1},              // and ended
+        {109'850'802, 1},             // two periods: 109.8508023 ms
+        {109'850'803, 2},             // and ended
+        {1'000'000'000, 18},          // 18.2065 a second
+        {10'000'000'000, 182},        // 182.065 in ten seconds
         {3'600'000'000'000, 65'543},  // an hour: 65,543.3
     };
     for (const Case& c : cases) {

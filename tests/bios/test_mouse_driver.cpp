@@ -72,8 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
         PositionCase{"vertical range clamps at once", {{0x08, 0, 100}}, 320, 100},
         PositionCase{"a reversed range is swapped", {{0x07, 500, 400}, {0x04, 0, 0}}, 400, 0},
         PositionCase{"set position inside a range", {{0x08, 50, 60}, {0x04, 10, 55}}, 10, 55},
-        PositionCase{"set position clamped to a range", {{0x07, 10, 20}, {0x08, 30, 40}, {0x04, 639, 0}},
-                     20, 30}),
+        PositionCase{"set position clamped to a range",
+                     {{0x07, 10, 20}, {0x08, 30, 40}, {0x04, 639, 0}},
+                     20,
+                     30}),
     [](const auto& param) {
         std::string name = param.param.what;
         for (char& c : name)
@@ -85,8 +87,10 @@ TEST_F(MouseDriver, HostMotionIsClampedToTheRange) {
     call(0x00);
     call(0x07, 100, 200);
     call(0x08, 50, 150);
-    const struct { int x, y; uint16_t cx, dx; } moves[] = {
-        {150, 100, 150, 100}, {0, 0, 100, 50}, {639, 479, 200, 150}, {-20, 120, 100, 120}};
+    const struct {
+        int x, y;
+        uint16_t cx, dx;
+    } moves[] = {{150, 100, 150, 100}, {0, 0, 100, 50}, {639, 479, 200, 150}, {-20, 120, 100, 120}};
     for (const auto& m : moves) {
         pc::mouseMovedTo(m.x, m.y);
         const dos::Regs regs = call(0x03);
@@ -140,9 +144,12 @@ TEST_F(MouseDriver, PressesAndReleasesAreCountedPerButtonUntilAsked) {
     pc::mouseButtons(0x3);  // left down again
     pc::mouseMovedTo(50, 60);
     pc::mouseButtons(0x0);  // both up at (50, 60)
-    const struct { uint16_t ax, bx; uint16_t count, x, y; } asks[] = {
-        {0x05, 0, 2, 30, 40}, {0x05, 0, 0, 30, 40}, {0x05, 1, 1, 30, 40}, {0x06, 0, 2, 50, 60},
-        {0x06, 1, 1, 50, 60}, {0x06, 1, 0, 50, 60}, {0x05, 2, 0, 0, 0},   {0x05, 7, 0, 0, 0}};
+    const struct {
+        uint16_t ax, bx;
+        uint16_t count, x, y;
+    } asks[] = {{0x05, 0, 2, 30, 40}, {0x05, 0, 0, 30, 40}, {0x05, 1, 1, 30, 40},
+                {0x06, 0, 2, 50, 60}, {0x06, 1, 1, 50, 60}, {0x06, 1, 0, 50, 60},
+                {0x05, 2, 0, 0, 0},   {0x05, 7, 0, 0, 0}};
     for (const auto& a : asks) {
         const dos::Regs regs = testsupport::interrupt(0x33, a.ax, a.bx);
         EXPECT_EQ(regs.ax, 0) << a.ax << " " << a.bx << ": buttons held now";
@@ -163,8 +170,11 @@ TEST_F(MouseDriver, PressesAndReleasesAreCountedPerButtonUntilAsked) {
 TEST_F(MouseDriver, ShowAndHideAreCounted) {
     call(0x00);
     pc::Mouse& mouse = pc::mouse();
-    const struct { uint16_t ax; bool shown; } steps[] = {
-        {0x01, true}, {0x01, true}, {0x02, false}, {0x02, false}, {0x01, false}, {0x01, true}};
+    const struct {
+        uint16_t ax;
+        bool shown;
+    } steps[] = {{0x01, true},  {0x01, true},  {0x02, false},
+                 {0x02, false}, {0x01, false}, {0x01, true}};
     for (const auto& s : steps) {
         call(s.ax);
         EXPECT_EQ(mouse.cursorLevel == 0, s.shown);

@@ -19,7 +19,8 @@ namespace {
 
 using screentest::Planes;
 
-dos::Regs mouseCall(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0, uint8_t* esdx = nullptr) {
+dos::Regs mouseCall(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0,
+                    uint8_t* esdx = nullptr) {
     return testsupport::interrupt(0x33, ax, bx, cx, dx, esdx);
 }
 
@@ -57,8 +58,10 @@ Planes withPointer(const Planes& background, const PointerShape& s, int x, int y
     for (int row = 0; row < 16; ++row)
         for (int col = 0; col < 16; ++col) {
             const int sx = x - s.hotX + col, sy = y - s.hotY + row;
-            if (sx < 0 || sy < 0 || sx >= screentest::screenW || sy >= screentest::screenH) continue;
-            const int keep = s.screen[row] >> (15 - col) & 1, flip = s.cursor[row] >> (15 - col) & 1;
+            if (sx < 0 || sy < 0 || sx >= screentest::screenW || sy >= screentest::screenH)
+                continue;
+            const int keep = s.screen[row] >> (15 - col) & 1,
+                      flip = s.cursor[row] >> (15 - col) & 1;
             const int c = screentest::pixelOf(background, sx, sy);
             screentest::setPixel(screen, sx, sy, ((keep ? c : 0) ^ (flip ? 15 : 0)));
         }
@@ -109,7 +112,8 @@ TEST_F(MousePointer, FollowsEveryChangeAndPutsTheScreenBack) {
             pc::mouseMovedTo(x, y);
             did = "motion";
         } else if (what < 60) {
-            mouseCall(0x04, 0, static_cast<uint16_t>(below(640)), static_cast<uint16_t>(below(480)));
+            mouseCall(0x04, 0, static_cast<uint16_t>(below(640)),
+                      static_cast<uint16_t>(below(480)));
             did = "set position";
         } else if (what < 66) {
             const bool narrow = below(2);
@@ -130,7 +134,8 @@ TEST_F(MousePointer, FollowsEveryChangeAndPutsTheScreenBack) {
             did = "shape";
         }
         const pc::Mouse& mouse = pc::mouse();
-        const Planes expected = level == 0 ? withPointer(background, shape, mouse.x, mouse.y) : background;
+        const Planes expected =
+            level == 0 ? withPointer(background, shape, mouse.x, mouse.y) : background;
         ASSERT_EQ(screentest::firstDifference(expected), "") << "step " << step << ": " << did;
         if (level < -2) mouseCall(0x01), ++level;
     }

@@ -47,9 +47,9 @@ TEST_F(VideoBios, Mode12ProgramsTheRegisters) {
         EXPECT_EQ(vgatest::crtcRegister(v, i), crtc[i]) << "CR " << std::hex << i;
 
     const pc::GraphicsController& gc = v.graphics;
-    const std::array<uint8_t, 9> graphics = {gc.setReset,   gc.enableSetReset, gc.colorCompare,
-                                             gc.dataRotate, gc.readMapSelect,  gc.graphicsMode,
-                                             gc.miscellaneous, gc.colorDontCare, gc.bitMask};
+    const std::array<uint8_t, 9> graphics = {gc.setReset,      gc.enableSetReset, gc.colorCompare,
+                                             gc.dataRotate,    gc.readMapSelect,  gc.graphicsMode,
+                                             gc.miscellaneous, gc.colorDontCare,  gc.bitMask};
     EXPECT_EQ(graphics, (std::array<uint8_t, 9>{0, 0, 0, 0, 0, 0, 0x05, 0x0F, 0xFF}));
 
     const pc::AttributeController& ac = v.attribute;
@@ -100,14 +100,20 @@ void expectBiosData(const std::vector<BdaField>& fields) {
 
 TEST_F(VideoBios, Mode12BiosDataArea) {
     call(0x0012);
-    expectBiosData({{0x49, false, 0x12}, {0x4A, true, 80},   {0x4C, true, 0xA000},
-                    {0x4E, true, 0},     {0x62, false, 0},   {0x63, true, 0x3D4},
-                    {0x84, false, 29},   {0x85, true, 16},   {0x87, false, 0x60}});
+    expectBiosData({{0x49, false, 0x12},
+                    {0x4A, true, 80},
+                    {0x4C, true, 0xA000},
+                    {0x4E, true, 0},
+                    {0x62, false, 0},
+                    {0x63, true, 0x3D4},
+                    {0x84, false, 29},
+                    {0x85, true, 16},
+                    {0x87, false, 0x60}});
 }
 
 TEST_F(VideoBios, PowerOnAndMode3AreTextMode) {
-    const std::vector<BdaField> text = {{0x49, false, 3},  {0x4A, true, 80},  {0x4C, true, 0x1000},
-                                        {0x4E, true, 0},   {0x62, false, 0},  {0x63, true, 0x3D4},
+    const std::vector<BdaField> text = {{0x49, false, 3},  {0x4A, true, 80}, {0x4C, true, 0x1000},
+                                        {0x4E, true, 0},   {0x62, false, 0}, {0x63, true, 0x3D4},
                                         {0x84, false, 24}, {0x85, true, 16}};
     {
         SCOPED_TRACE("power-on");
@@ -359,8 +365,12 @@ TEST_F(VideoBios, SetDacBlock1012) {
         uint16_t first, count;
         std::vector<int> registers;
     };
-    const Case cases[] = {{254, 4, {254, 255, 0, 1}}, {0, 1, {0}},       {16, 3, {16, 17, 18}},
-                          {255, 1, {255}},            {10, 0, {}},       {0, 256, {}}};
+    const Case cases[] = {{254, 4, {254, 255, 0, 1}},
+                          {0, 1, {0}},
+                          {16, 3, {16, 17, 18}},
+                          {255, 1, {255}},
+                          {10, 0, {}},
+                          {0, 256, {}}};
     call(0x0012);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.first << " " << c.count);

@@ -10,14 +10,17 @@
 namespace {
 
 TEST(CursorPictures, GeneratorReproducesTheCommittedFiles) {
-    testsupport::expectGeneratorReproduces("cursorpics", CURSORS_DIR,
-                                           {{"arrow.pcx", cursors::arrowSize}, {"cross.pcx", cursors::crossSize}});
+    testsupport::expectGeneratorReproduces(
+        "cursorpics", CURSORS_DIR,
+        {{"arrow.pcx", cursors::arrowSize}, {"cross.pcx", cursors::crossSize}});
 }
 
 TEST(CursorPictures, HalvesAreMasksThatKeepOrReplaceTheBackground) {
-    const struct { const uint8_t* pcx; int w, h, hotX, hotY; } pictures[] = {
-        {cursors::arrow, 16, 16, cursors::arrowHotX, cursors::arrowHotY},
-        {cursors::cross, 15, 15, cursors::crossHotX, cursors::crossHotY}};
+    const struct {
+        const uint8_t* pcx;
+        int w, h, hotX, hotY;
+    } pictures[] = {{cursors::arrow, 16, 16, cursors::arrowHotX, cursors::arrowHotY},
+                    {cursors::cross, 15, 15, cursors::crossHotX, cursors::crossHotY}};
     for (const auto& p : pictures) {
         const cursortest::Shape s = cursortest::shapeOfPicture(p.pcx);
         EXPECT_EQ(s.w, p.w);

@@ -15,8 +15,9 @@
 namespace {
 
 TEST(ExamplePictures, GeneratorReproducesTheCommittedFiles) {
-    testsupport::expectGeneratorReproduces("examplepics", PICTURES_DIR,
-                                           {{"day.pcx", pictures::daySize}, {"night.pcx", pictures::nightSize}});
+    testsupport::expectGeneratorReproduces(
+        "examplepics", PICTURES_DIR,
+        {{"day.pcx", pictures::daySize}, {"night.pcx", pictures::nightSize}});
 }
 
 class ExamplePictureBlocks : public testsupport::QuietMachine {};

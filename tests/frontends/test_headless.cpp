@@ -49,7 +49,10 @@ TEST(HeadlessKeys, ScriptedKeysArriveWhenTheirTimeIsReached) {
     options.keys = {{250 * ms, {0x01, 0x1B}}, {100 * ms, {0x1E, 'a'}}};
     install(options);
     const std::deque<uint16_t>& buffer = pc::keyboard().buffer;
-    const struct { uint64_t at; std::vector<uint16_t> keys; } steps[] = {
+    const struct {
+        uint64_t at;
+        std::vector<uint16_t> keys;
+    } steps[] = {
         {99 * ms, {}}, {100 * ms, {0x1E61}}, {249 * ms, {0x1E61}}, {400 * ms, {0x1E61, 0x011B}}};
     for (const auto& s : steps) {
         pc::advanceTo(s.at);
@@ -75,8 +78,7 @@ TEST(HeadlessKeys, TheTimeLimitTypesTheStopKeyThenStops) {
     pc::advanceTo(299 * ms);
     EXPECT_TRUE(pc::keyboard().buffer.empty());
     pc::advanceTo(320 * ms);
-    EXPECT_EQ(std::vector<uint16_t>(pc::keyboard().buffer.begin(),
-                                     pc::keyboard().buffer.end()),
+    EXPECT_EQ(std::vector<uint16_t>(pc::keyboard().buffer.begin(), pc::keyboard().buffer.end()),
               std::vector<uint16_t>{0x011B});
     try {
         pc::advanceTo(1400 * ms);
@@ -91,9 +93,9 @@ TEST(HeadlessKeys, ScriptsAreParsedAsMillisecondsAndKeyNames) {
     using Keys = std::vector<pc::ScriptedKey>;
     const auto keys = pc::parseKeyScript("7:f10,9:up,20:A,20:a,1500:space,3000:esc");
     ASSERT_TRUE(keys);
-    const Keys expected{{7 * ms, {0x44, 0}},         {9 * ms, {0x48, 0}},
-                        {20 * ms, {0x1E, 'A'}},      {20 * ms, {0x1E, 'a'}},
-                        {1500 * ms, {0x39, 0x20}},   {3000 * ms, {0x01, 0x1B}}};
+    const Keys expected{{7 * ms, {0x44, 0}},       {9 * ms, {0x48, 0}},
+                        {20 * ms, {0x1E, 'A'}},    {20 * ms, {0x1E, 'a'}},
+                        {1500 * ms, {0x39, 0x20}}, {3000 * ms, {0x01, 0x1B}}};
     ASSERT_EQ(keys->size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ((*keys)[i].ns, expected[i].ns);
@@ -133,9 +135,9 @@ TEST(HeadlessRecording, EachFrameIsAPngOfTheScreen) {
     }
     EXPECT_EQ(frames.back().hash, pc::screenHash(pc::screen()));
     const std::vector<uint32_t> last = testsupport::readScreenPng(dir / name);
-    EXPECT_EQ(last[50 * 640 + 3], 0xAA0000u);    // colour 4, red
-    EXPECT_EQ(last[150 * 640 + 600], 0xFFFF55u); // colour 14, yellow
-    EXPECT_EQ(last[305 * 640 + 320], 0x5555FFu); // colour 9, light blue
+    EXPECT_EQ(last[50 * 640 + 3], 0xAA0000u);     // colour 4, red
+    EXPECT_EQ(last[150 * 640 + 600], 0xFFFF55u);  // colour 14, yellow
+    EXPECT_EQ(last[305 * 640 + 320], 0x5555FFu);  // colour 9, light blue
     EXPECT_EQ(last[400 * 640 + 320], 0x000000u);
     std::filesystem::remove_all(dir);
 }

@@ -2,8 +2,8 @@
 // for keys without a character), from host key presses and from key names.
 #include <gtest/gtest.h>
 
-#include "window.h"
 #include "key_layout.h"
+#include "window.h"
 
 namespace {
 
@@ -109,15 +109,26 @@ TEST(WindowKeys, AreKeptFromThePc) {
 }
 
 TEST(KeyNames, NameTheKeyThatTypesThem) {
-    const struct { const char* name; std::optional<pc::KeyStroke> key; } cases[] = {
-        {"esc", pc::KeyStroke{0x01, 0x1B}},   {"ESC", pc::KeyStroke{0x01, 0x1B}},
-        {"enter", pc::KeyStroke{0x1C, 0x0D}}, {"space", pc::KeyStroke{0x39, ' '}},
-        {" ", pc::KeyStroke{0x39, ' '}},      {"q", pc::KeyStroke{0x10, 'q'}},
-        {"Q", pc::KeyStroke{0x10, 'Q'}},      {"?", pc::KeyStroke{0x35, '?'}},
-        {"7", pc::KeyStroke{0x08, '7'}},      {"pgdn", pc::KeyStroke{0x51, 0}},
-        {"f1", pc::KeyStroke{0x3B, 0}},       {"F12", pc::KeyStroke{0x86, 0}},
-        {"f13", none},                        {"", none},
-        {"\x01", none},                       {"spacebar", none},
+    const struct {
+        const char* name;
+        std::optional<pc::KeyStroke> key;
+    } cases[] = {
+        {"esc", pc::KeyStroke{0x01, 0x1B}},
+        {"ESC", pc::KeyStroke{0x01, 0x1B}},
+        {"enter", pc::KeyStroke{0x1C, 0x0D}},
+        {"space", pc::KeyStroke{0x39, ' '}},
+        {" ", pc::KeyStroke{0x39, ' '}},
+        {"q", pc::KeyStroke{0x10, 'q'}},
+        {"Q", pc::KeyStroke{0x10, 'Q'}},
+        {"?", pc::KeyStroke{0x35, '?'}},
+        {"7", pc::KeyStroke{0x08, '7'}},
+        {"pgdn", pc::KeyStroke{0x51, 0}},
+        {"f1", pc::KeyStroke{0x3B, 0}},
+        {"F12", pc::KeyStroke{0x86, 0}},
+        {"f13", none},
+        {"", none},
+        {"\x01", none},
+        {"spacebar", none},
     };
     for (const auto& c : cases) EXPECT_EQ(pc::keyStrokeNamed(c.name), c.key) << c.name;
 }

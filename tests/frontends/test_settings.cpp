@@ -79,7 +79,9 @@ const Refused refusedCases[] = {
     {"keys_of_unknown_name", {{"VGAPC_KEYS", "100:a,1500:ab"}}, keys, "; not \"1500:ab\""},
     {"keys_past_what_fits", {{"VGAPC_KEYS", "18446744073709551617:space"}}, keys, ""},
     {"keys_past_31_years", {{"VGAPC_KEYS", "1000000000000001:space"}}, keys, ""},
-    {"keys_out_of_time_order", {{"VGAPC_KEYS", "100:a,1500:b,900:c"}}, keys,
+    {"keys_out_of_time_order",
+     {{"VGAPC_KEYS", "100:a,1500:b,900:c"}},
+     keys,
      "; \"900:c\" is earlier than the key before it"},
     {"seconds_zero", {{"VGAPC_SECONDS", "0"}}, seconds, ""},
     {"seconds_negative", {{"VGAPC_SECONDS", "-1"}}, seconds, ""},
@@ -104,28 +106,48 @@ const Refused refusedCases[] = {
     {"pace_in_capitals", {{"VGAPC_PACE", "Virtual"}}, pace, "", page},
     {"pace_in_a_window", windowWith("VGAPC_PACE", "virtual"),
      "VGAPC_PACE: the window front end has no use for it", ""},
-    {"pace_headless", {{"VGAPC_PACE", "real"}},
+    {"pace_headless",
+     {{"VGAPC_PACE", "real"}},
      "VGAPC_PACE: the headless front end has no use for it, only the web page's front end uses "
      "it; unset it",
      ""},
     // The page has no host files to record into, and is its own front end.
-    {"record_on_the_page", {{"VGAPC_RECORD", "run.gif"}},
-     "VGAPC_RECORD: the web page front end has no use for it; unset it", "", page},
-    {"stats_on_the_page", {{"VGAPC_STATS", "stats.txt"}},
-     "VGAPC_STATS: the web page front end has no use for it", "", page},
-    {"front_end_on_the_page", {{"VGAPC_FRONTEND", "headless"}},
-     "VGAPC_FRONTEND: the web page front end has no use for it", "", page},
-    {"scale_on_the_page", {{"VGAPC_SCALE", "2"}},
-     "VGAPC_SCALE: the web page front end has no use for it", "", page},
+    {"record_on_the_page",
+     {{"VGAPC_RECORD", "run.gif"}},
+     "VGAPC_RECORD: the web page front end has no use for it; unset it",
+     "",
+     page},
+    {"stats_on_the_page",
+     {{"VGAPC_STATS", "stats.txt"}},
+     "VGAPC_STATS: the web page front end has no use for it",
+     "",
+     page},
+    {"front_end_on_the_page",
+     {{"VGAPC_FRONTEND", "headless"}},
+     "VGAPC_FRONTEND: the web page front end has no use for it",
+     "",
+     page},
+    {"scale_on_the_page",
+     {{"VGAPC_SCALE", "2"}},
+     "VGAPC_SCALE: the web page front end has no use for it",
+     "",
+     page},
     {"bad_front_end_on_the_page", {{"VGAPC_FRONTEND", "sdl"}}, frontEnd, "", page},
-    {"record_of_another_kind", {{"VGAPC_RECORD", "x.mp4"}}, record,
+    {"record_of_another_kind",
+     {{"VGAPC_RECORD", "x.mp4"}},
+     record,
      "; not \"x.mp4\", a file of another kind (a new folder's name ends in /)"},
     {"record_of_another_kind_in_capitals", {{"VGAPC_RECORD", "out/RUN.PNG"}}, record, ""},
     {"a_setting_misspelt", {{"VGAPC_SECOND", "1"}}, "VGAPC_SECOND: ", noSuchSetting},
-    {"a_setting_misspelt_beside_good_ones", {{"VGAPC_SECONDS", "1"}, {"VGAPC_Keys", "1:a"}},
-     "VGAPC_Keys: ", noSuchSetting},
+    {"a_setting_misspelt_beside_good_ones",
+     {{"VGAPC_SECONDS", "1"}, {"VGAPC_Keys", "1:a"}},
+     "VGAPC_Keys: ",
+     noSuchSetting},
     // The page's query string is checked for names as the environment is.
-    {"a_setting_misspelt_on_the_page", {{"VGAPC_BUSS", "local"}}, "VGAPC_BUSS: ", noSuchSetting,
+    {"a_setting_misspelt_on_the_page",
+     {{"VGAPC_BUSS", "local"}},
+     "VGAPC_BUSS: ",
+     noSuchSetting,
      page},
 };
 
@@ -136,11 +158,11 @@ INSTANTIATE_TEST_SUITE_P(Settings, RefusedSetting, ::testing::ValuesIn(refusedCa
 
 TEST(Settings, GoodValuesAreRead) {
     const pc::SettingsRead read = readFrom({{"VGAPC_FRONTEND", "window"},
-                                           {"VGAPC_SCALE", "3"},
-                                           {"VGAPC_KEYS", "20:q,1500:space"},
-                                           {"VGAPC_SECONDS", "2.5"},
-                                           {"VGAPC_RECORD", "run.GIF"},
-                                           {"VGAPC_STATS", "stats.txt"}});
+                                            {"VGAPC_SCALE", "3"},
+                                            {"VGAPC_KEYS", "20:q,1500:space"},
+                                            {"VGAPC_SECONDS", "2.5"},
+                                            {"VGAPC_RECORD", "run.GIF"},
+                                            {"VGAPC_STATS", "stats.txt"}});
     ASSERT_EQ(read.refusal, "");
     const pc::RunSettings& s = read.settings;
     EXPECT_EQ(s.frontEnd, pc::FrontEndKind::window);
@@ -162,13 +184,13 @@ TEST(Settings, GoodValuesAreRead) {
 // has no time limit of its own, and a display changes nothing.
 TEST(Settings, ThePageTakesItsOwn) {
     const pc::SettingsRead read = readFrom({{"DISPLAY", ":0"},
-                                           {"VGAPC_KEYS", "1500:space"},
-                                           {"VGAPC_MOUSE", "500:100:80"},
-                                           {"VGAPC_BUS", "local"},
-                                           {"VGAPC_SCANOUT", "frame"},
-                                           {"VGAPC_CLOCK", "1798113600"},
-                                           {"VGAPC_PACE", "virtual"}},
-                                          page);
+                                            {"VGAPC_KEYS", "1500:space"},
+                                            {"VGAPC_MOUSE", "500:100:80"},
+                                            {"VGAPC_BUS", "local"},
+                                            {"VGAPC_SCANOUT", "frame"},
+                                            {"VGAPC_CLOCK", "1798113600"},
+                                            {"VGAPC_PACE", "virtual"}},
+                                           page);
     ASSERT_EQ(read.refusal, "");
     const pc::RunSettings& s = read.settings;
     EXPECT_EQ(s.frontEnd, page);
@@ -192,9 +214,9 @@ TEST(Settings, AFolderRecordsPngs) {
     const testsupport::ScratchDir scratch;
     const std::string existing = (scratch / "frames.v2").string();
     std::filesystem::create_directory(existing);
-    for (const std::string& folder : {std::string("frames"), std::string("frames.gif.d/"),
-                                      std::string("out/x.mp4/"), std::string("out/.frames"),
-                                      existing}) {
+    for (const std::string& folder :
+         {std::string("frames"), std::string("frames.gif.d/"), std::string("out/x.mp4/"),
+          std::string("out/.frames"), existing}) {
         const pc::SettingsRead read = readFrom({{"VGAPC_RECORD", folder}});
         ASSERT_EQ(read.refusal, "") << folder;
         EXPECT_EQ(read.settings.session.pngDirectory, folder);

@@ -99,7 +99,8 @@ TEST_F(WindowKeys, ReachNoProgramWhileOtherKeysDo) {
     press(SDL_SCANCODE_RETURN, KMOD_NONE);
     press(SDL_SCANCODE_F5, KMOD_NONE);
     const std::deque<uint16_t>& buffer = pc::keyboard().buffer;
-    EXPECT_EQ(std::vector<uint16_t>(buffer.begin(), buffer.end()), (std::vector<uint16_t>{0x1C0D, 0x3F00}));
+    EXPECT_EQ(std::vector<uint16_t>(buffer.begin(), buffer.end()),
+              (std::vector<uint16_t>{0x1C0D, 0x3F00}));
 }
 
 // A shot taken while the screen is as presented is of it at once. One taken

@@ -3,13 +3,13 @@
 // archive stream, and archives that stay as they were when a call fails.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <array>
 
 #include <chrono>
 #include <cstdio>
@@ -34,7 +34,8 @@ using pcxtest::Bytes;
 
 const std::string archiveNotOpen = "\x94\xA0\xA9\xAB  %s \xAD\xA5 \xAE\xE2\xAA\xE0\xEB\xE2!\n";
 const std::string pictureNotFound = "\x94\xA0\xA9\xAB \xAD\xA5 \xAD\xA0\xA9\xA4\xA5\xAD  %s\n";
-const std::string archiveUnwritten = "\x94\xA0\xA9\xAB  %s \xAD\xA5 \xA7\xA0\xAF\xA8\xE1\xA0\xAD!\n";
+const std::string archiveUnwritten =
+    "\x94\xA0\xA9\xAB  %s \xAD\xA5 \xA7\xA0\xAF\xA8\xE1\xA0\xAD!\n";
 // "Файл  %s содержит метку архива!\n"
 const std::string markerInPicture =
     "\x94\xA0\xA9\xAB  %s \xE1\xAE\xA4\xA5\xE0\xA6\xA8\xE2 "
@@ -45,8 +46,9 @@ std::string message(const std::string& format, const std::string& name) {
 }
 
 Bytes marker(int16_t n) {
-    return {'a', 'a', 'a', 'b', 'b', 'b', static_cast<uint8_t>(n),
-            static_cast<uint8_t>(static_cast<uint16_t>(n) >> 8)};
+    const auto low = static_cast<uint8_t>(n),
+               high = static_cast<uint8_t>(static_cast<uint16_t>(n) >> 8);
+    return {'a', 'a', 'a', 'b', 'b', 'b', low, high};
 }
 
 Bytes operator+(Bytes a, const Bytes& b) {
@@ -77,7 +79,8 @@ Bytes picture(int w, int h, uint32_t seed) {
     for (int y = 0; y < h; ++y) {
         for (size_t i = 0; i < line.size(); ++i) {
             seed = seed * 1103515245u + 12345u;
-            line[i] = (i / 3 + static_cast<size_t>(y)) % 5 == 0 ? static_cast<uint8_t>(seed >> 16) : 0x61;
+            line[i] =
+                (i / 3 + static_cast<size_t>(y)) % 5 == 0 ? static_cast<uint8_t>(seed >> 16) : 0x61;
         }
         pcxencoder::encodeRuns(data, line.data(), line.size());
     }
@@ -125,19 +128,37 @@ TEST_F(Archive, FindsOrAppendsWhereTheScansSay) {
         {"empty archive: appended, then found in the second pass", {}, -1, {{5, 8}, {5, 8}}, 1008},
         {"3 follows the stream in the first pass", three, afterP2, {{3, afterP2 + 8}}, 0},
         {"1 is found after the wrap to the start", three, afterP2, {{1, 8}}, 0},
-        {"an absent number scanned twice, then appended", three, afterP2,
-         {{9, static_cast<long>(three.size()) + 8}}, 1008},
-        {"a marker with another number is passed over", marker(7) + text("xy") + marker(5), -1,
-         {{5, 18}}, 0},
-        {"overlapping candidates: the marker at the second 'a'", text("a") + marker(4), -1,
-         {{4, 9}}, 0},
+        {"an absent number scanned twice, then appended",
+         three,
+         afterP2,
+         {{9, static_cast<long>(three.size()) + 8}},
+         1008},
+        {"a marker with another number is passed over",
+         marker(7) + text("xy") + marker(5),
+         -1,
+         {{5, 18}},
+         0},
+        {"overlapping candidates: the marker at the second 'a'",
+         text("a") + marker(4),
+         -1,
+         {{4, 9}},
+         0},
         {"an 'a' among the last seven bytes ends the pass", text("qqaaabbb"), -1, {{4, 16}}, 1008},
-        {"a marker cut by the end of the archive ends the pass", text("zz") + Bytes{'a', 'a', 'a', 'b', 'b', 'b', 4},
-         -1, {{4, 17}}, 1008},
-        {"bytes before the first entry", text("not a marker: aabbb") + marker(2) + p2, -1,
-         {{2, 27}}, 0},
-        {"another number's marker standing where the scan begins", marker(6) + marker(2), 0,
-         {{2, 16}, {6, 8}}, 0},
+        {"a marker cut by the end of the archive ends the pass",
+         text("zz") + Bytes{'a', 'a', 'a', 'b', 'b', 'b', 4},
+         -1,
+         {{4, 17}},
+         1008},
+        {"bytes before the first entry",
+         text("not a marker: aabbb") + marker(2) + p2,
+         -1,
+         {{2, 27}},
+         0},
+        {"another number's marker standing where the scan begins",
+         marker(6) + marker(2),
+         0,
+         {{2, 16}, {6, 8}},
+         0},
     };
     for (const ScanCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -156,7 +177,8 @@ TEST_F(Archive, FindsOrAppendsWhereTheScansSay) {
         closeArchive();
         const Bytes after = pcxtest::readFile(path("a.arc"));
         ASSERT_EQ(after.size(), c.archive.size() + c.appended);
-        EXPECT_TRUE(std::equal(c.archive.begin(), c.archive.end(), after.begin())) << "kept as it was";
+        EXPECT_TRUE(std::equal(c.archive.begin(), c.archive.end(), after.begin()))
+            << "kept as it was";
         if (c.appended) {
             EXPECT_EQ(Bytes(after.begin() + static_cast<long>(c.archive.size()), after.end()),
                       marker(c.requests.front().picN) + thousandBytes);
@@ -210,9 +232,10 @@ TEST_F(Archive, PicturesReadBackFromTheStreamAreTheirOwn) {
     const Picture pictures[] = {{10, 37, 5}, {-2, 16, 9}, {300, 64, 3}, {7, 1, 1}};
     writeFile(dir / "a.arc", {});
     for (const Picture& p : pictures) {
-        writeFile(dir / (pictureFile(p.number)), picture(p.w, p.h, static_cast<uint32_t>(p.number)));
-        ASSERT_EQ(PosPoint(path("a.arc").c_str(), p.number,
-                           path(pictureFile(p.number)).c_str()), 0);
+        writeFile(dir / (pictureFile(p.number)),
+                  picture(p.w, p.h, static_cast<uint32_t>(p.number)));
+        ASSERT_EQ(PosPoint(path("a.arc").c_str(), p.number, path(pictureFile(p.number)).c_str()),
+                  0);
     }
     for (int round = 0; round < 2; ++round)
         for (const int k : {2, 0, 3, 1}) {
@@ -357,7 +380,8 @@ TEST_F(Archive, AProcessKilledWhileAppendingLosesNothing) {
     const Bytes three = picture(12, 4, 8);
     writeFile(dir / "three.pcx", three);
     ASSERT_EQ(PosPoint(path("a.arc").c_str(), 3, path("three.pcx").c_str()), 0);
-    EXPECT_EQ(std::ftell(fp), static_cast<long>(cut.size()) + 8) << "appended anew, after the cut copy";
+    EXPECT_EQ(std::ftell(fp), static_cast<long>(cut.size()) + 8)
+        << "appended anew, after the cut copy";
     closeArchive();
     const Bytes after = pcxtest::readFile(path("a.arc"));
     EXPECT_EQ(Bytes(after.begin() + static_cast<long>(cut.size()), after.end()), marker(3) + three);

@@ -74,7 +74,9 @@ struct TestCursor {
 };
 
 TestCursor cursorOf(const uint8_t* pcx) { return {cursortest::shapeOfPicture(pcx), {}}; }
-TestCursor cursorOf(const Shape& s, int extraColumn = 0) { return {s, cursorPicture(s, extraColumn)}; }
+TestCursor cursorOf(const Shape& s, int extraColumn = 0) {
+    return {s, cursorPicture(s, extraColumn)};
+}
 const uint8_t* pictureOf(const TestCursor& c, const uint8_t* embedded) {
     return c.picture.empty() ? embedded : c.picture.data();
 }
@@ -84,9 +86,10 @@ const uint8_t* pictureOf(const TestCursor& c, const uint8_t* embedded) {
 using RandomWalk = cursortest::CursorTest;
 
 TEST_F(RandomWalk, ScreenIsTheBackgroundWithTheCursorWhereItWasDrawn) {
-    const TestCursor cursors[] = {
-        cursorOf(cursors::arrow), cursorOf(cursors::cross), cursorOf(cursortest::randomShape(13, 11, 5), 1),
-        cursorOf(cursortest::randomShape(1, 1, 6)), cursorOf(cursortest::randomShape(24, 9, 8))};
+    const TestCursor cursors[] = {cursorOf(cursors::arrow), cursorOf(cursors::cross),
+                                  cursorOf(cursortest::randomShape(13, 11, 5), 1),
+                                  cursorOf(cursortest::randomShape(1, 1, 6)),
+                                  cursorOf(cursortest::randomShape(24, 9, 8))};
     const uint8_t* embedded[] = {cursors::arrow, cursors::cross, nullptr, nullptr, nullptr};
     std::mt19937 random(2024);
     const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -145,7 +148,8 @@ TEST_F(RandomWalk, ScreenIsTheBackgroundWithTheCursorWhereItWasDrawn) {
             } else {
                 const int which = below(std::size(cursors));
                 const Shape& s = cursors[which].shape;
-                const int hotSpots[][2] = {{0, 0}, {s.w / 2, s.h / 2}, {s.w, s.h}, {s.w - 1, s.h - 1},
+                const int hotSpots[][2] = {{0, 0},       {s.w / 2, s.h / 2},
+                                           {s.w, s.h},   {s.w - 1, s.h - 1},
                                            {s.w + 1, 0}, {below(s.w + 1), below(s.h + 1)}};
                 const auto& hot = hotSpots[below(std::size(hotSpots))];
                 log << "shape " << which << " hot " << hot[0] << "," << hot[1] << "; ";
@@ -153,7 +157,8 @@ TEST_F(RandomWalk, ScreenIsTheBackgroundWithTheCursorWhereItWasDrawn) {
             }
         }
         const std::string difference = screentest::firstDifference(model.screen(background));
-        ASSERT_EQ(difference, "") << "after step " << step << ": " << log.str().substr(
+        ASSERT_EQ(difference, "") << "after step " << step << ": "
+                                  << log.str().substr(
                                          log.str().size() > 400 ? log.str().size() - 400 : 0);
         if (step % 64 == 0) log.str("");
         ASSERT_EQ(xMouse, static_cast<int16_t>(model.pointerX));
@@ -169,14 +174,15 @@ struct MoveCase {
     const char* name;
     int16_t hotX, hotY;
     int16_t fromX, fromY, toX, toY;
-    int imagesPut;                  // putimage calls of the move: 1 joint, 2 separate
-    int workW, workH;               // the work buffer's picture after the move
-    int savedW, savedH;             // the saved background's
-    int16_t xbuf, ybuf, dx, dy;     // xbufM, ybufM, dx2, dy2
-    int16_t curX, curY;             // xMCur, yMCur
+    int imagesPut;               // putimage calls of the move: 1 joint, 2 separate
+    int workW, workH;            // the work buffer's picture after the move
+    int savedW, savedH;          // the saved background's
+    int16_t xbuf, ybuf, dx, dy;  // xbufM, ybufM, dx2, dy2
+    int16_t curX, curY;          // xMCur, yMCur
 };
 
-class CursorMoves : public cursortest::CursorTest, public ::testing::WithParamInterface<MoveCase> {};
+class CursorMoves : public cursortest::CursorTest,
+                    public ::testing::WithParamInterface<MoveCase> {};
 
 TEST_P(CursorMoves, HandleTheAreaOfBothPlacesAndLeaveTheModelsScreen) {
     const MoveCase& c = GetParam();
@@ -200,7 +206,8 @@ TEST_P(CursorMoves, HandleTheAreaOfBothPlacesAndLeaveTheModelsScreen) {
     EXPECT_EQ(yMCur, c.curY);
     EXPECT_EQ(xMouse, c.toX);
     EXPECT_EQ(yMouse, c.toY);
-    EXPECT_EQ(screentest::firstDifference(withCursor(background, shape, xP, yP, c.curX, c.curY)), "");
+    EXPECT_EQ(screentest::firstDifference(withCursor(background, shape, xP, yP, c.curX, c.curY)),
+              "");
     hideMouse();
     EXPECT_EQ(screentest::firstDifference(background), "") << "hideMouse leaves the background";
 }
@@ -210,20 +217,30 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Work area (100, 100) to (124, 120); the new part at (8, 4) in it.
         MoveCase{"joint", 0, 0, 100, 100, 108, 104, 1, 25, 21, 16, 16, 100, 100, 8, 4, 108, 104},
-        MoveCase{"joint_at_wb_32", 0, 0, 100, 100, 116, 100, 1, 33, 17, 16, 16, 100, 100, 16, 0, 116, 100},
+        MoveCase{"joint_at_wb_32", 0, 0, 100, 100, 116, 100, 1, 33, 17, 16, 16, 100, 100, 16, 0,
+                 116, 100},
         // (117, 100) to (133, 116) grabbed.
-        MoveCase{"separate_at_wb_33", 0, 0, 100, 100, 117, 100, 2, 17, 17, 16, 16, 100, 100, 17, 0, 117, 100},
-        MoveCase{"separate_downwards", 0, 0, 100, 100, 100, 133, 2, 17, 17, 16, 16, 100, 100, 0, 33, 100, 133},
-        MoveCase{"joint_leftwards", 0, 0, 108, 104, 100, 100, 1, 25, 21, 16, 16, 100, 100, 0, 0, 100, 100},
+        MoveCase{"separate_at_wb_33", 0, 0, 100, 100, 117, 100, 2, 17, 17, 16, 16, 100, 100, 17, 0,
+                 117, 100},
+        MoveCase{"separate_downwards", 0, 0, 100, 100, 100, 133, 2, 17, 17, 16, 16, 100, 100, 0, 33,
+                 100, 133},
+        MoveCase{"joint_leftwards", 0, 0, 108, 104, 100, 100, 1, 25, 21, 16, 16, 100, 100, 0, 0,
+                 100, 100},
         // Cut at the right and bottom edges: 10 x 10 visible, work area to (639, 479).
-        MoveCase{"right_and_bottom_edges", 0, 0, 620, 470, 630, 470, 1, 20, 10, 10, 10, 620, 470, 10, 0, 630, 470},
-        MoveCase{"hot_spot_past_the_top_left", 5, 5, 100, 100, 2, 2, 2, 14, 14, 13, 13, 0, 0, 0, 0, 2, 2},
-        MoveCase{"corner_639_479", 0, 0, 630, 470, 639, 479, 1, 10, 10, 1, 1, 630, 470, 9, 9, 639, 479},
+        MoveCase{"right_and_bottom_edges", 0, 0, 620, 470, 630, 470, 1, 20, 10, 10, 10, 620, 470,
+                 10, 0, 630, 470},
+        MoveCase{"hot_spot_past_the_top_left", 5, 5, 100, 100, 2, 2, 2, 14, 14, 13, 13, 0, 0, 0, 0,
+                 2, 2},
+        MoveCase{"corner_639_479", 0, 0, 630, 470, 639, 479, 1, 10, 10, 1, 1, 630, 470, 9, 9, 639,
+                 479},
         MoveCase{"in_place", 3, 3, 200, 200, 200, 200, 1, 17, 17, 16, 16, 197, 197, 0, 0, 200, 200},
         // Nothing of the cursor is visible: the column and row under the pointer are saved.
-        MoveCase{"hot_spot_at_the_far_corner_in_the_corner", 16, 16, 40, 40, 0, 0, 2, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0},
-        MoveCase{"hot_spot_at_the_far_edge_in_column_0", 16, 0, 3, 50, 0, 50, 1, 4, 17, 1, 16, 0, 50, 0, 0, 0, 50},
-        MoveCase{"off_the_screen", 0, 0, 630, 470, 900, -40, 2, 1, 17, 1, 16, 630, 0, 9, 0, 639, 0}),
+        MoveCase{"hot_spot_at_the_far_corner_in_the_corner", 16, 16, 40, 40, 0, 0, 2, 1, 1, 1, 1, 0,
+                 0, 0, 0, 0, 0},
+        MoveCase{"hot_spot_at_the_far_edge_in_column_0", 16, 0, 3, 50, 0, 50, 1, 4, 17, 1, 16, 0,
+                 50, 0, 0, 0, 50},
+        MoveCase{"off_the_screen", 0, 0, 630, 470, 900, -40, 2, 1, 17, 1, 16, 630, 0, 9, 0, 639,
+                 0}),
     [](const auto& p) { return std::string(p.param.name); });
 
 using SoftwareCursor = cursortest::CursorTest;
@@ -262,11 +279,15 @@ TEST_F(SoftwareCursor, NestingCounterFromMinusOneToTwo) {
     const Planes drawnAt100 = withCursor(background, shape, 0, 0, 100, 100);
     const Planes drawnAt150 = withCursor(background, shape, 0, 0, 150, 120);
     enum Op { show, hide, move100, move150 };
-    const struct { Op op; int16_t count; const Planes* screen; } steps[] = {
-        {move100, 1, &background}, {hide, 2, &background}, {show, 1, &background},
-        {show, 0, &drawnAt100},    {show, -1, &drawnAt100}, {move150, -1, &drawnAt100},
+    const struct {
+        Op op;
+        int16_t count;
+        const Planes* screen;
+    } steps[] = {
+        {move100, 1, &background}, {hide, 2, &background},    {show, 1, &background},
+        {show, 0, &drawnAt100},    {show, -1, &drawnAt100},   {move150, -1, &drawnAt100},
         {hide, 0, &drawnAt100},    {move150, 0, &drawnAt150}, {hide, 1, &background},
-        {hide, 2, &background},    {show, 1, &background},   {move100, 1, &background},
+        {hide, 2, &background},    {show, 1, &background},    {move100, 1, &background},
         {show, 0, &drawnAt100},
     };
     int i = 0;

@@ -41,7 +41,9 @@ int bufferPixel(const uint8_t* buf, int x, int y) {
 }
 
 // The block memoPic(w, h) takes.
-uint64_t pictureBlock(int w, int h) { return static_cast<uint64_t>(((w + 15) >> 3) * 4 * (h + 1) + 6); }
+uint64_t pictureBlock(int w, int h) {
+    return static_cast<uint64_t>(((w + 15) >> 3) * 4 * (h + 1) + 6);
+}
 
 // ---- Sizes and masks -----------------------------------------------------------
 
@@ -91,9 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ShapeMouse, HotSpotIsTakenWithinZeroToTheShapeSizeInclusiveElseBothAreZero) {
     const Bytes picture = cursorPicture(whiteSquare());
-    const struct { int16_t x, y, xP, yP; } cases[] = {
-        {0, 0, 0, 0},   {15, 3, 15, 3}, {16, 16, 16, 16}, {0, 16, 0, 16}, {5, 17, 0, 0},
-        {17, 0, 0, 0},  {-1, 3, 0, 0},  {3, -1, 0, 0},    {7, 7, 7, 7},
+    const struct {
+        int16_t x, y, xP, yP;
+    } cases[] = {
+        {0, 0, 0, 0},  {15, 3, 15, 3}, {16, 16, 16, 16}, {0, 16, 0, 16}, {5, 17, 0, 0},
+        {17, 0, 0, 0}, {-1, 3, 0, 0},  {3, -1, 0, 0},    {7, 7, 7, 7},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(shapeMouse(picture.data(), c.x, c.y), shapeLoaded);
@@ -119,8 +123,8 @@ TEST_F(ShapeMouse, ASecondShapeReplacesAllFourBuffersByOnesOfItsSize) {
     // And it is drawn whole.
     showMouse();
     moveMouse(300, 200, 0);
-    EXPECT_EQ(screentest::firstDifference(cursortest::withCursor(background, randomShape(40, 24, 3),
-                                                                 20, 12, 300, 200)),
+    EXPECT_EQ(screentest::firstDifference(
+                  cursortest::withCursor(background, randomShape(40, 24, 3), 20, 12, 300, 200)),
               "");
 }
 
@@ -139,7 +143,8 @@ struct FailureCase {
     int messagesPrinted;
 };
 
-class ShapeFailures : public cursortest::CursorTest, public ::testing::WithParamInterface<FailureCase> {};
+class ShapeFailures : public cursortest::CursorTest,
+                      public ::testing::WithParamInterface<FailureCase> {};
 
 // A 16 x 16 shape: masks of 210 bytes, fonMouse 210, bufMouse 666, and a
 // scan-line buffer of 4 planes x 4 bytes + 4 for decoding.
@@ -168,23 +173,24 @@ TEST_P(ShapeFailures, LeaveNoCursorToDrawUntilAShapeIsLoaded) {
     ASSERT_EQ(shapeMouse(picture.data(), 0, 0), shapeLoaded);
     showMouse();
     moveMouse(50, 60, 0);
-    EXPECT_EQ(screentest::firstDifference(cursortest::withCursor(background, whiteSquare(), 0, 0, 50, 60)), "");
+    EXPECT_EQ(screentest::firstDifference(
+                  cursortest::withCursor(background, whiteSquare(), 0, 0, 50, 60)),
+              "");
     hideMouse();
     EXPECT_EQ(screentest::firstDifference(background), "");
 }
 
 constexpr uint64_t unlimited = pc::Heap::unlimited;
 
-INSTANTIATE_TEST_SUITE_P(
-    Budgets, ShapeFailures,
-    ::testing::Values(FailureCase{"work_buffer", 665, unlimited, 1},
-                      FailureCase{"saved_background", 666 + 209, unlimited, 1},
-                      FailureCase{"both_picture_buffers", 100, unlimited, 2},
-                      FailureCase{"and_mask", unlimited, 209, 1},
-                      FailureCase{"or_mask", unlimited, 210 + 209, 1},
-                      FailureCase{"scan_line_buffer", unlimited, 420 + 19, 1},
-                      FailureCase{"everything", 0, 0, 3}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Budgets, ShapeFailures,
+                         ::testing::Values(FailureCase{"work_buffer", 665, unlimited, 1},
+                                           FailureCase{"saved_background", 666 + 209, unlimited, 1},
+                                           FailureCase{"both_picture_buffers", 100, unlimited, 2},
+                                           FailureCase{"and_mask", unlimited, 209, 1},
+                                           FailureCase{"or_mask", unlimited, 210 + 209, 1},
+                                           FailureCase{"scan_line_buffer", unlimited, 420 + 19, 1},
+                                           FailureCase{"everything", 0, 0, 3}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ShapeMouse, TheScanLineBufferFailingReleasesTheMasksItCouldNotFill) {
     pc::heap().nearBudget = 420 + 19;
@@ -240,12 +246,13 @@ TEST_F(ShapeMouse, ShowingWithoutAShapeDrawsNothing) {
 
 struct RefusalCase {
     const char* name;
-    int at;          // header byte changed, or -1
-    int16_t value;   // the byte, or a word at `at` for the size fields
+    int at;         // header byte changed, or -1
+    int16_t value;  // the byte, or a word at `at` for the size fields
     bool word;
 };
 
-class ShapeRefusals : public cursortest::CursorTest, public ::testing::WithParamInterface<RefusalCase> {};
+class ShapeRefusals : public cursortest::CursorTest,
+                      public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(ShapeRefusals, KeepThePreviousShapeAndBuffers) {
     const RefusalCase& c = GetParam();
@@ -273,22 +280,22 @@ TEST_P(ShapeRefusals, KeepThePreviousShapeAndBuffers) {
     EXPECT_EQ(flagMoveMouse, 0);
     showMouse();
     moveMouse(200, 100, 0);
-    EXPECT_EQ(screentest::firstDifference(cursortest::withCursor(background, whiteSquare(), 3, 4, 200, 100)), "");
+    EXPECT_EQ(screentest::firstDifference(
+                  cursortest::withCursor(background, whiteSquare(), 3, 4, 200, 100)),
+              "");
 }
 
-// Header offsets: 2 encoding, 3 bits per pixel, 4/8 x1/x2, 6/10 y1/y2, 65 planes, 66 bytes per line.
+// Header offsets: 2 encoding, 3 bits per pixel, 4/8 x1/x2, 6/10 y1/y2, 65 planes, 66 bytes per
+// line.
 INSTANTIATE_TEST_SUITE_P(
     Pictures, ShapeRefusals,
-    ::testing::Values(RefusalCase{"rejected_encoding", 2, 2, false},
-                      RefusalCase{"one_plane", 65, 1, false},
-                      RefusalCase{"three_planes", 65, 3, false},
-                      RefusalCase{"two_bits_a_pixel", 3, 2, false},
-                      RefusalCase{"one_column", 8, 0, true},
-                      RefusalCase{"x2_left_of_x1", 8, -5, true},
-                      RefusalCase{"halves_257_wide", 8, 513, true},
-                      RefusalCase{"257_rows", 10, 256, true},
-                      RefusalCase{"y2_above_y1", 6, 20, true},
-                      RefusalCase{"lines_too_short_for_the_halves", 66, 3, true}),
+    ::testing::Values(
+        RefusalCase{"rejected_encoding", 2, 2, false}, RefusalCase{"one_plane", 65, 1, false},
+        RefusalCase{"three_planes", 65, 3, false}, RefusalCase{"two_bits_a_pixel", 3, 2, false},
+        RefusalCase{"one_column", 8, 0, true}, RefusalCase{"x2_left_of_x1", 8, -5, true},
+        RefusalCase{"halves_257_wide", 8, 513, true}, RefusalCase{"257_rows", 10, 256, true},
+        RefusalCase{"y2_above_y1", 6, 20, true},
+        RefusalCase{"lines_too_short_for_the_halves", 66, 3, true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ShapeMouse, ARefusedFirstPictureLeavesTheCursorUnloaded) {

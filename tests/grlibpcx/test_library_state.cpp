@@ -36,11 +36,21 @@ struct Initial {
 
 void expectInitialCursor() {
     const Initial cursor[] = {
-        {"xMouse", xMouse, 0}, {"yMouse", yMouse, 0},         {"wM", wM, 0},
-        {"hM", hM, 0},         {"xP", xP, 0},                 {"yP", yP, 0},
-        {"countMouse", countMouse, 1}, {"xMCur", xMCur, 0},   {"yMCur", yMCur, 0},
-        {"flagMoveMouse", flagMoveMouse, 1}, {"xmax", xmax, 0}, {"ymax", ymax, 0},
-        {"xbufM", xbufM, 0},   {"ybufM", ybufM, 0},           {"dx2", dx2, 0},
+        {"xMouse", xMouse, 0},
+        {"yMouse", yMouse, 0},
+        {"wM", wM, 0},
+        {"hM", hM, 0},
+        {"xP", xP, 0},
+        {"yP", yP, 0},
+        {"countMouse", countMouse, 1},
+        {"xMCur", xMCur, 0},
+        {"yMCur", yMCur, 0},
+        {"flagMoveMouse", flagMoveMouse, 1},
+        {"xmax", xmax, 0},
+        {"ymax", ymax, 0},
+        {"xbufM", xbufM, 0},
+        {"ybufM", ybufM, 0},
+        {"dx2", dx2, 0},
         {"dy2", dy2, 0},
     };
     for (const Initial& v : cursor) EXPECT_EQ(v.variable, v.value) << v.name;
@@ -48,7 +58,9 @@ void expectInitialCursor() {
 }
 
 // The block memoPic(w, h) takes.
-uint64_t pictureBlock(int w, int h) { return static_cast<uint64_t>(((w + 15) >> 3) * 4 * (h + 1) + 6); }
+uint64_t pictureBlock(int w, int h) {
+    return static_cast<uint64_t>(((w + 15) >> 3) * 4 * (h + 1) + 6);
+}
 
 TEST_F(LibraryState, APowerOnForgetsTheCursorOfTheEarlierRunAndANewOneIsDrawn) {
     const Bytes first = cursorPicture(randomShape(20, 12, 1));
@@ -74,7 +86,8 @@ TEST_F(LibraryState, APowerOnForgetsTheCursorOfTheEarlierRunAndANewOneIsDrawn) {
     background = screentest::background(12);  // the mode set cleared display memory
     showMouse();
     moveMouse(200, 150, 0);
-    EXPECT_EQ(screentest::firstDifference(cursortest::withCursor(background, shape, 5, 5, 200, 150)), "");
+    EXPECT_EQ(
+        screentest::firstDifference(cursortest::withCursor(background, shape, 5, 5, 200, 150)), "");
     hideMouse();
     EXPECT_EQ(screentest::firstDifference(background), "");
 }

@@ -3,9 +3,9 @@
 // that end two bytes after the data or at a protected page, with each variant
 // of the plane-row routines the build holds (those the host cannot run skipped).
 #include <gtest/gtest.h>
-#include <array>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <array>
 
 #include <algorithm>
 #include <cstring>
@@ -31,9 +31,7 @@ using Bytes = std::vector<uint8_t>;
 
 class MovePic : public ::testing::Test {
 protected:
-    void SetUp() override {
-        testsupport::quietMachine();
-    }
+    void SetUp() override { testsupport::quietMachine(); }
 };
 
 // ---- The model ---------------------------------------------------------------
@@ -43,9 +41,12 @@ size_t rowBytes(int w) { return static_cast<size_t>(w + 7) / 8; }
 size_t dataBytes(int w, int h) { return 4 + 4 * rowBytes(w) * static_cast<size_t>(h); }
 
 size_t byteOf(const uint8_t* b, int x, int y, int p) {
-    return 4 + static_cast<size_t>(4 * y + p) * rowBytes(headerSize(b, 0)) + static_cast<size_t>(x / 8);
+    return 4 + static_cast<size_t>(4 * y + p) * rowBytes(headerSize(b, 0)) +
+           static_cast<size_t>(x / 8);
 }
-bool bitOf(const uint8_t* b, int x, int y, int p) { return b[byteOf(b, x, y, p)] >> (7 - x % 8) & 1; }
+bool bitOf(const uint8_t* b, int x, int y, int p) {
+    return b[byteOf(b, x, y, p)] >> (7 - x % 8) & 1;
+}
 void setBit(uint8_t* b, int x, int y, int p, bool v) {
     const uint8_t mask = static_cast<uint8_t>(0x80 >> (x % 8));
     uint8_t& byte = b[byteOf(b, x, y, p)];
@@ -54,11 +55,11 @@ void setBit(uint8_t* b, int x, int y, int p, bool v) {
 
 bool rasterBit(int m, bool s, bool d) {
     switch (m) {
-        case 0: return s;
-        case 1: return s != d;
-        case 2: return s || d;
-        case 3: return s && d;
-        default: return !s;
+    case 0: return s;
+    case 1: return s != d;
+    case 2: return s || d;
+    case 3: return s && d;
+    default: return !s;
     }
 }
 
@@ -130,10 +131,12 @@ Bytes picture(int w, int h, Room room, std::mt19937& rng) {
 ::testing::AssertionResult matchesModel(Bytes src, Bytes dst, const Transfer& t) {
     const Bytes srcBefore = src;
     const Outcome want = model(src, dst, t);
-    const int16_t got = movePic(src.data(), dst.data(), t.m, t.dx2, t.dy2, t.dx1, t.dy1, t.dw, t.dh);
+    const int16_t got =
+        movePic(src.data(), dst.data(), t.m, t.dx2, t.dy2, t.dx1, t.dy1, t.dw, t.dh);
     if (got != want.result)
         return ::testing::AssertionFailure() << "result " << got << ", " << describe(t, src, dst);
-    if (src != srcBefore) return ::testing::AssertionFailure() << "source changed, " << describe(t, src, dst);
+    if (src != srcBefore)
+        return ::testing::AssertionFailure() << "source changed, " << describe(t, src, dst);
     const auto diff = std::mismatch(dst.begin(), dst.end(), want.dst.begin());
     if (diff.first != dst.end())
         return ::testing::AssertionFailure()
@@ -148,7 +151,8 @@ public:
     explicit GuardedBlock(size_t size) : size_(size) {
         const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
         mapped_ = (size + page - 1) / page * page + page;
-        void* m = mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* m =
+            mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         base_ = static_cast<uint8_t*>(m);
         mprotect(base_ + mapped_ - page, page, PROT_NONE);
         data_ = base_ + mapped_ - page - size;
@@ -167,15 +171,19 @@ private:
 
 // The transfer made in blocks that end two bytes after the data and are
 // followed by a page that cannot be touched, against the model.
-::testing::AssertionResult matchesModelInGuardedBlocks(const Bytes& src, const Bytes& dst, const Transfer& t) {
+::testing::AssertionResult matchesModelInGuardedBlocks(const Bytes& src, const Bytes& dst,
+                                                       const Transfer& t) {
     GuardedBlock s(src.size()), d(dst.size());
     std::memcpy(s.data(), src.data(), src.size());
     std::memcpy(d.data(), dst.data(), dst.size());
     const Outcome want = model(src, dst, t);
     const int16_t got = movePic(s.data(), d.data(), t.m, t.dx2, t.dy2, t.dx1, t.dy1, t.dw, t.dh);
-    if (got != want.result) return ::testing::AssertionFailure() << "result " << got << ", " << describe(t, src, dst);
-    if (s.bytes() != src) return ::testing::AssertionFailure() << "source changed, " << describe(t, src, dst);
-    if (d.bytes() != want.dst) return ::testing::AssertionFailure() << "destination differs, " << describe(t, src, dst);
+    if (got != want.result)
+        return ::testing::AssertionFailure() << "result " << got << ", " << describe(t, src, dst);
+    if (s.bytes() != src)
+        return ::testing::AssertionFailure() << "source changed, " << describe(t, src, dst);
+    if (d.bytes() != want.dst)
+        return ::testing::AssertionFailure() << "destination differs, " << describe(t, src, dst);
     return ::testing::AssertionSuccess();
 }
 
@@ -200,11 +208,9 @@ struct Allocation {
 };
 
 const Allocation allocations[] = {
-    {66, 61, 2486, {0x41, 0x00, 0x3C, 0x00}},
-    {396, 183, 37542, {0x8B, 0x01, 0xB6, 0x00}},
-    {640, 480, 155850, {0x7F, 0x02, 0xDF, 0x01}},
-    {1, 1, 22, {0x00, 0x00, 0x00, 0x00}},
-    {32767, 1, 32782, {0xFE, 0x7F, 0x00, 0x00}},  // w + 15 needs 32 bits
+    {66, 61, 2486, {0x41, 0x00, 0x3C, 0x00}},     {396, 183, 37542, {0x8B, 0x01, 0xB6, 0x00}},
+    {640, 480, 155850, {0x7F, 0x02, 0xDF, 0x01}}, {1, 1, 22, {0x00, 0x00, 0x00, 0x00}},
+    {32767, 1, 32782, {0xFE, 0x7F, 0x00, 0x00}},   // w + 15 needs 32 bits
     {1, 32767, 262150, {0x00, 0x00, 0xFE, 0x7F}},  // so does h + 1
 };
 
@@ -274,7 +280,8 @@ protected:
 std::string variantName(const ::testing::TestParamInfo<Variant>& p) { return p.param.row->name; }
 INSTANTIATE_TEST_SUITE_P(Variants, Transfers, ::testing::ValuesIn(variants()), variantName);
 
-class EveryMode : public MovePic, public ::testing::WithParamInterface<std::tuple<Variant, int16_t>> {
+class EveryMode : public MovePic,
+                  public ::testing::WithParamInterface<std::tuple<Variant, int16_t>> {
 protected:
     void SetUp() override {
         MovePic::SetUp();
@@ -295,11 +302,24 @@ TEST_P(EveryMode, MatchesThePixelModelAtEveryAlignment) {
     std::mt19937 rng(1000u + static_cast<unsigned>(m));
     for (int16_t a1 = 0; a1 < 8; ++a1) {
         for (int16_t a2 = 0; a2 < 8; ++a2) {
-            const int16_t widths[] = {-1, 0, 1, 2, static_cast<int16_t>(7 - a2),
-                                      static_cast<int16_t>(8 - a2), static_cast<int16_t>(9 - a2),
-                                      static_cast<int16_t>(16 - a2), 17, 23,
-                                      static_cast<int16_t>(24 - a2), static_cast<int16_t>(32 - a2),
-                                      33, static_cast<int16_t>(40 - a2), 47, 61, 100, 32767};
+            const int16_t widths[] = {-1,
+                                      0,
+                                      1,
+                                      2,
+                                      static_cast<int16_t>(7 - a2),
+                                      static_cast<int16_t>(8 - a2),
+                                      static_cast<int16_t>(9 - a2),
+                                      static_cast<int16_t>(16 - a2),
+                                      17,
+                                      23,
+                                      static_cast<int16_t>(24 - a2),
+                                      static_cast<int16_t>(32 - a2),
+                                      33,
+                                      static_cast<int16_t>(40 - a2),
+                                      47,
+                                      61,
+                                      100,
+                                      32767};
             for (int16_t dw : widths) {
                 const std::pair<Geometry, Transfer> places[] = {
                     {{90, 5, 100, 6}, {m, int16_t(16 + a2), 2, int16_t(8 + a1), 1, dw, 2}},
@@ -320,10 +340,12 @@ TEST_P(EveryMode, MatchesThePixelModelAtEveryAlignment) {
 }
 
 std::string variantAndModeName(const ::testing::TestParamInfo<std::tuple<Variant, int16_t>>& p) {
-    return std::string(std::get<0>(p.param).row->name) + "_mode" + std::to_string(std::get<1>(p.param));
+    return std::string(std::get<0>(p.param).row->name) + "_mode" +
+           std::to_string(std::get<1>(p.param));
 }
 INSTANTIATE_TEST_SUITE_P(Modes, EveryMode,
-                         ::testing::Combine(::testing::ValuesIn(variants()), ::testing::Values(0, 1, 2, 3, 4)),
+                         ::testing::Combine(::testing::ValuesIn(variants()),
+                                            ::testing::Values(0, 1, 2, 3, 4)),
                          variantAndModeName);
 
 TEST_P(Transfers, MatchesThePixelModelOnRandomGeometry) {
@@ -331,12 +353,14 @@ TEST_P(Transfers, MatchesThePixelModelOnRandomGeometry) {
     auto upTo = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n + 1)); };
     for (int n = 0; n < 20000; ++n) {
         const Geometry g{1 + upTo(47), 1 + upTo(5), 1 + upTo(47), 1 + upTo(5)};
-        const Transfer t{static_cast<int16_t>(upTo(4)),  static_cast<int16_t>(upTo(g.w2)),
-                         static_cast<int16_t>(upTo(g.h2)), static_cast<int16_t>(upTo(g.w1)),
-                         static_cast<int16_t>(upTo(g.h1)), static_cast<int16_t>(upTo(g.w1 + 4) - 1),
-                         static_cast<int16_t>(upTo(g.h1 + 2) - 1)};
+        const Transfer t{
+            static_cast<int16_t>(upTo(4)),           static_cast<int16_t>(upTo(g.w2)),
+            static_cast<int16_t>(upTo(g.h2)),        static_cast<int16_t>(upTo(g.w1)),
+            static_cast<int16_t>(upTo(g.h1)),        static_cast<int16_t>(upTo(g.w1 + 4) - 1),
+            static_cast<int16_t>(upTo(g.h1 + 2) - 1)};
         const Room room = n % 2 ? Room::exact : Room::memoPic;
-        ASSERT_TRUE(matchesModel(picture(g.w1, g.h1, room, rng), picture(g.w2, g.h2, room, rng), t));
+        ASSERT_TRUE(
+            matchesModel(picture(g.w1, g.h1, room, rng), picture(g.w2, g.h2, room, rng), t));
     }
 }
 
@@ -352,9 +376,15 @@ TEST_P(Transfers, StaysWithinTwoBytesAfterTheData) {
         for (int w1 : widths) {
             for (int w2 : widths) {
                 const int h1 = 1 + (w1 + m) % 3, h2 = 1 + w2 % 3;
-                const Bytes src = picture(w1, h1, Room::exact, rng), dst = picture(w2, h2, Room::exact, rng);
-                const Transfer t{m, static_cast<int16_t>(rng() % w2), static_cast<int16_t>(h2 - 1),
-                                 static_cast<int16_t>(rng() % w1), static_cast<int16_t>(h1 - 1), -1, -1};
+                const Bytes src = picture(w1, h1, Room::exact, rng),
+                            dst = picture(w2, h2, Room::exact, rng);
+                const Transfer t{m,
+                                 static_cast<int16_t>(rng() % w2),
+                                 static_cast<int16_t>(h2 - 1),
+                                 static_cast<int16_t>(rng() % w1),
+                                 static_cast<int16_t>(h1 - 1),
+                                 -1,
+                                 -1};
                 ASSERT_TRUE(matchesModelInGuardedBlocks(src, dst, t));
             }
         }
@@ -378,8 +408,9 @@ TEST_P(Transfers, MatchesThePixelModelForEveryRowLengthAtTheEndOfGuardedBuffers)
                         const int w = 8 * n - a2 - cut;
                         if (w < 1) continue;
                         const Transfer t{m, int16_t(8 + a2), 1, int16_t(16 + a1), 2, -1, -1};
-                        ASSERT_TRUE(matchesModelInGuardedBlocks(picture(t.dx1 + w, 4, Room::exact, rng),
-                                                                picture(t.dx2 + w, 3, Room::exact, rng), t));
+                        ASSERT_TRUE(matchesModelInGuardedBlocks(
+                            picture(t.dx1 + w, 4, Room::exact, rng),
+                            picture(t.dx2 + w, 3, Room::exact, rng), t));
                     }
                 }
             }
@@ -399,7 +430,8 @@ TEST_P(Transfers, MatchesThePixelModelForLongRows) {
                     const int w = 8 * n - a2 - cut;
                     const Transfer t{m, int16_t(8 + a2), 1, int16_t(16 + a1), 2, -1, -1};
                     ASSERT_TRUE(matchesModelInGuardedBlocks(picture(t.dx1 + w, 4, Room::exact, rng),
-                                                            picture(t.dx2 + w, 3, Room::exact, rng), t));
+                                                            picture(t.dx2 + w, 3, Room::exact, rng),
+                                                            t));
                 }
             }
         }
@@ -414,14 +446,15 @@ TEST_P(Transfers, MatchesThePixelModelForLongRows) {
 TEST_P(Transfers, MatchesThePixelModelWhenPlaneRowsFollowEachOther) {
     std::mt19937 rng(23);
     for (int16_t m = 0; m < 5; ++m) {
-        for (int n : {2, 3, 5, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 80, 81, 127, 128, 129, 200}) {
+        for (int n :
+             {2, 3, 5, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 80, 81, 127, 128, 129, 200}) {
             for (int16_t dx1 = 0; dx1 < 8; ++dx1) {
                 for (int16_t dx2 = 0; dx2 < 8; ++dx2) {
                     for (int cut : {0, 3}) {
                         const int w1 = 8 * n - (dx1 + dx2) % 2 * 5, w2 = 8 * n - cut;
                         const Transfer t{m, dx2, 0, dx1, 1, -1, -1};
-                        ASSERT_TRUE(matchesModelInGuardedBlocks(picture(w1, 4, Room::exact, rng),
-                                                                picture(w2, 3, Room::exact, rng), t));
+                        ASSERT_TRUE(matchesModelInGuardedBlocks(
+                            picture(w1, 4, Room::exact, rng), picture(w2, 3, Room::exact, rng), t));
                     }
                 }
             }
@@ -434,7 +467,8 @@ static_assert(4 + (4 * 204 + 3) * 80 < 65536 && 65536 < 4 + (4 * 204 + 4) * 80);
 
 TEST_P(Transfers, TransfersBeyondThe64KBMarkOfA640x480Buffer) {
     std::mt19937 rng(640);
-    const Bytes src = picture(640, 480, Room::exact, rng), dst = picture(640, 480, Room::exact, rng);
+    const Bytes src = picture(640, 480, Room::exact, rng),
+                dst = picture(640, 480, Room::exact, rng);
     const Transfer transfers[] = {
         {0, 2, 200, 5, 198, 600, 10},  // rows 200 to 209, the straddling plane row among them
         {1, 0, 0, 0, 0, -1, -1},
@@ -478,10 +512,10 @@ TEST_P(Transfers, WholeBuffersOfEqualSize) {
 TEST_F(MovePic, RefusesAPositionOutsideEitherBufferTouchingNothing) {
     std::mt19937 rng(1);
     const Transfer refused[] = {
-        {0, 0, 0, 40, 0, 5, 5},   {0, 0, 0, 0, 10, 5, 5},   {0, 30, 0, 0, 0, 5, 5},
-        {0, 0, 8, 0, 0, 5, 5},    {1, 0, 0, 32767, 0, -1, -1}, {7, 29, 8, 0, 0, 1, 1},
-        {0, 0, 0, -1, 0, 5, 5},   {0, 0, 0, 0, -1, 5, 5},   {0, -8, 0, 0, 0, 5, 5},
-        {0, 0, -1, 0, 0, 5, 5},   {4, -32768, 0, 0, 0, -1, -1},
+        {0, 0, 0, 40, 0, 5, 5}, {0, 0, 0, 0, 10, 5, 5},       {0, 30, 0, 0, 0, 5, 5},
+        {0, 0, 8, 0, 0, 5, 5},  {1, 0, 0, 32767, 0, -1, -1},  {7, 29, 8, 0, 0, 1, 1},
+        {0, 0, 0, -1, 0, 5, 5}, {0, 0, 0, 0, -1, 5, 5},       {0, -8, 0, 0, 0, 5, 5},
+        {0, 0, -1, 0, 0, 5, 5}, {4, -32768, 0, 0, 0, -1, -1},
     };
     for (const Transfer& t : refused) {
         Bytes src = picture(40, 10, Room::exact, rng), dst = picture(30, 8, Room::exact, rng);
@@ -536,7 +570,8 @@ TEST_P(Transfers, ARectangleInsideOneByteChangesOnlyItsBits) {
             Bytes dst = filled(16, 1, c.d);
             ASSERT_EQ(movePic(src.data(), dst.data(), c.m, 3, 0, dx1, 0, 4, 1), 0);
             for (int p = 0; p < 4; ++p) {
-                EXPECT_EQ(dst[4 + 2 * p], c.expected) << "m " << c.m << " dx1 " << dx1 << " plane " << p;
+                EXPECT_EQ(dst[4 + 2 * p], c.expected)
+                    << "m " << c.m << " dx1 " << dx1 << " plane " << p;
                 EXPECT_EQ(dst[5 + 2 * p], c.d);
             }
             EXPECT_EQ(dst[12], c.d);
@@ -556,8 +591,9 @@ TEST_P(Transfers, WholeSourceSizeFillsASmallerDestinationAndLeavesTheRestOfALarg
             for (int p = 0; p < 4; ++p)
                 for (int x = 0; x < g.w2; ++x) {
                     const bool inside = x < 37 && y < 13;
-                    ASSERT_EQ(bitOf(dst.data(), x, y, p),
-                              inside ? bitOf(src.data(), 13 + x, 7 + y, p) : bitOf(before.data(), x, y, p))
+                    ASSERT_EQ(bitOf(dst.data(), x, y, p), inside
+                                                              ? bitOf(src.data(), 13 + x, 7 + y, p)
+                                                              : bitOf(before.data(), x, y, p))
                         << g.w2 << " wide, pixel " << x << ", " << y << " plane " << p;
                 }
         EXPECT_TRUE(std::equal(dst.end() - 2, dst.end(), before.end() - 2));
@@ -571,9 +607,11 @@ TEST_P(Transfers, ModeIdentitiesHoldAtEveryAlignment) {
     for (int16_t a1 = 0; a1 < 8; ++a1) {
         for (int16_t a2 = 0; a2 < 8; ++a2) {
             const Transfer t{0, int16_t(8 + a2), 1, a1, 0, 29, 2};
-            const Bytes src = picture(61, 3, Room::exact, rng), dst = picture(61, 3, Room::exact, rng);
+            const Bytes src = picture(61, 3, Room::exact, rng),
+                        dst = picture(61, 3, Room::exact, rng);
             auto run = [&](const Bytes& from, Bytes to, int16_t m) {
-                EXPECT_EQ(movePic(from.data(), to.data(), m, t.dx2, t.dy2, t.dx1, t.dy1, t.dw, t.dh), 0);
+                EXPECT_EQ(
+                    movePic(from.data(), to.data(), m, t.dx2, t.dy2, t.dx1, t.dy1, t.dw, t.dh), 0);
                 return to;
             };
             EXPECT_EQ(run(src, run(src, dst, 1), 1), dst);
@@ -585,7 +623,9 @@ TEST_P(Transfers, ModeIdentitiesHoldAtEveryAlignment) {
                 for (int p = 0; p < 4; ++p)
                     for (int x = 0; x < 61; ++x) {
                         const bool inside = x >= t.dx2 && x < t.dx2 + t.dw && y >= 1;
-                        ASSERT_EQ(bitOf(overZeros.data(), x, y, p) != bitOf(overOnes.data(), x, y, p), !inside)
+                        ASSERT_EQ(
+                            bitOf(overZeros.data(), x, y, p) != bitOf(overOnes.data(), x, y, p),
+                            !inside)
                             << a1 << " " << a2 << " pixel " << x << ", " << y;
                     }
         }
@@ -600,7 +640,8 @@ TEST_P(Transfers, SpareBitsStayAsTheyWere) {
                 Bytes dst = filled(61, 2, d);
                 ASSERT_EQ(movePic(src.data(), dst.data(), m, dx2, 0, 0, 0, -1, -1), 0);
                 for (int row = 0; row < 8; ++row)
-                    EXPECT_EQ(dst[4 + 8 * row + 7] & 0x07, d & 0x07) << "plane row " << row << " m " << m;
+                    EXPECT_EQ(dst[4 + 8 * row + 7] & 0x07, d & 0x07)
+                        << "plane row " << row << " m " << m;
             }
         }
     }

@@ -111,8 +111,9 @@ TEST_F(Palette, OpenScreenWritesSetResetEnableAndFunction) {
         grlibpcx::op = c.op;
         startTrace();
         grlibpcx::openScreen(c.col);
-        const std::vector<PortValue> expected = {{0x3CE, 0}, {0x3CF, c.col}, {0x3CE, 1},
-                                                 {0x3CF, 0x0F}, {0x3CE, 3}, {0x3CF, c.dataRotate}};
+        const std::vector<PortValue> expected = {{0x3CE, 0}, {0x3CF, c.col},
+                                                 {0x3CE, 1}, {0x3CF, 0x0F},
+                                                 {0x3CE, 3}, {0x3CF, c.dataRotate}};
         EXPECT_EQ(tracedWrites(), expected);
         EXPECT_EQ(grlibpcx::op, c.op);
     }
@@ -125,7 +126,7 @@ TEST_F(Palette, CloseScreenWritesBitMaskEnableAndOpItself) {
         startTrace();
         grlibpcx::closeScreen();
         const std::vector<PortValue> expected = {{0x3CE, 8}, {0x3CF, 0xFF}, {0x3CE, 1},
-                                                 {0x3CF, 0},   {0x3CE, 3},    {0x3CF, uint8_t(op)}};
+                                                 {0x3CF, 0}, {0x3CE, 3},    {0x3CF, uint8_t(op)}};
         EXPECT_EQ(tracedWrites(), expected);
     }
 }
@@ -388,11 +389,11 @@ TEST_F(Palette, NoMemoryPrintsTheMessageAndLeavesTheDac) {
     };
     // Needs: screenPal 192 + 384 + 384 bytes; screenOn 192 more, screenOff 384 more.
     const Case cases[] = {
-        {"screenPal", 0, pal, 1},    {"screenPal", 191, pal, 1},  {"screenPal", 575, pal, 1},
-        {"screenPal", 959, pal, 1},  {"screenPal", 960, pal, 0},  {"screenOn", 0, on, 1},
-        {"screenOn", 191, on, 1},    {"screenOn", 383, on, 1},    {"screenOn", 767, on, 1},
-        {"screenOn", 1151, on, 1},   {"screenOn", 1152, on, 0},   {"screenOff", 0, off, 1},
-        {"screenOff", 383, off, 1},  {"screenOff", 575, off, 1},  {"screenOff", 767, off, 1},
+        {"screenPal", 0, pal, 1},    {"screenPal", 191, pal, 1}, {"screenPal", 575, pal, 1},
+        {"screenPal", 959, pal, 1},  {"screenPal", 960, pal, 0}, {"screenOn", 0, on, 1},
+        {"screenOn", 191, on, 1},    {"screenOn", 383, on, 1},   {"screenOn", 767, on, 1},
+        {"screenOn", 1151, on, 1},   {"screenOn", 1152, on, 0},  {"screenOff", 0, off, 1},
+        {"screenOff", 383, off, 1},  {"screenOff", 575, off, 1}, {"screenOff", 767, off, 1},
         {"screenOff", 1343, off, 1}, {"screenOff", 1344, off, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << " budget " << c.budget);

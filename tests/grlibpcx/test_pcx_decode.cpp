@@ -103,7 +103,9 @@ Bytes expectedBuffer(const std::vector<Bytes>& lines, int nplanes, int bplin, in
     return out;
 }
 
-Bytes bufferPart(const Decoded& d, size_t size) { return Bytes(d.buf.begin(), d.buf.begin() + size); }
+Bytes bufferPart(const Decoded& d, size_t size) {
+    return Bytes(d.buf.begin(), d.buf.begin() + size);
+}
 
 // ---- the run format ---------------------------------------------------------
 
@@ -221,7 +223,8 @@ TEST_F(PcxDecode, LongScanLinesOfEveryKindOfItem) {
         h.y2 = lines - 1;
         Bytes data;
         std::vector<Bytes> decoded;
-        for (int y = 0; y < lines; ++y) decoded.push_back(randomLine(data, n, seed, c.literals, c.shortRuns, c.longest));
+        for (int y = 0; y < lines; ++y)
+            decoded.push_back(randomLine(data, n, seed, c.literals, c.shortRuns, c.longest));
         // The file ends with the last line's last byte: a memory decode that
         // read further would read past it.
         const Bytes file = pcxFile(h, data);
@@ -251,12 +254,12 @@ TEST_F(PcxDecode, WindowsAtEveryBitAlignment) {
         int nplanes, bplin;
     };
     std::vector<Case> cases = {
-        {0, 3, 8, 4, 3},   // skipByte 0, l 3
-        {5, 0, 9, 4, 3},   // skipByte 0, l 5
-        {5, 4, 7, 4, 3},   // skipByte 1, l 1
-        {0, 16, 8, 4, 3},  // skipByte 2, l 0
-        {0, 0, 16, 4, 4},  // cursor halves: dwPl 2, skipByte 0 and 2
-        {0, 16, 16, 4, 4},
+        {0, 3, 8, 4, 3},    // skipByte 0, l 3
+        {5, 0, 9, 4, 3},    // skipByte 0, l 5
+        {5, 4, 7, 4, 3},    // skipByte 1, l 1
+        {0, 16, 8, 4, 3},   // skipByte 2, l 0
+        {0, 0, 16, 4, 4},   // the cursor's halves: dwPl 2, skipByte 0 ...
+        {0, 16, 16, 4, 4},  // ... and 2
         {-3, 2, 10, 4, 3},  // x1 mod 8 = 5 for a negative x1
         {13, 6, 11, 3, 4},  // three planes
         {0, 9, 15, 4, 3},   // the spare bits past the end of each plane row are 0
@@ -277,8 +280,8 @@ TEST_F(PcxDecode, WindowsAtEveryBitAlignment) {
         for (bool stream : {true, false}) {
             const Decoded d = decode(file, stream, c.dx, 0, c.w, 3, size);
             EXPECT_EQ(d.result, pcxDone);
-            EXPECT_EQ(bufferPart(d, size), want)
-                << "x1 " << c.x1 << " dx " << c.dx << " w " << c.w << (stream ? " stream" : " memory");
+            EXPECT_EQ(bufferPart(d, size), want) << "x1 " << c.x1 << " dx " << c.dx << " w " << c.w
+                                                 << (stream ? " stream" : " memory");
             EXPECT_TRUE(guardIntact(d, size));
         }
     }
@@ -356,10 +359,8 @@ StreamPicture twentyLines() {
     Bytes data;
     std::vector<long> ends;
     for (int y = 0; y < 20; ++y) {
-        if (y % 2 == 0)
-            data.insert(data.end(), {0xC4, static_cast<uint8_t>(y)});
-        else
-            data.insert(data.end(), 4, static_cast<uint8_t>(y));
+        if (y % 2 == 0) data.insert(data.end(), {0xC4, static_cast<uint8_t>(y)});
+        else data.insert(data.end(), 4, static_cast<uint8_t>(y));
         ends.push_back(128 + static_cast<long>(data.size()));
     }
     data.push_back(0x0C);
@@ -373,7 +374,8 @@ TEST_F(PcxDecode, StreamIsLeftAfterTheLastLineDecoded) {
         int16_t dy, h;
         int lastLine;  // the last line decoded
     };
-    const Case cases[] = {{10, 5, 15}, {0, 1, 1}, {0, -1, 19}, {15, 5, 19}, {14, 5, 19}, {17, 5, 19}, {30, 2, 19}};
+    const Case cases[] = {{10, 5, 15}, {0, 1, 1},   {0, -1, 19}, {15, 5, 19},
+                          {14, 5, 19}, {17, 5, 19}, {30, 2, 19}};
     for (const Case& c : cases) {
         const int rows = c.h == -1 ? 20 : c.h;
         const size_t size = bufferBytes(8, rows);
@@ -416,7 +418,8 @@ TEST_F(PcxDecode, MemoryAndStreamGiveTheSameAndMemoryRepeats) {
     struct Window {
         int16_t dx, dy, w, h;
     };
-    for (Window win : {Window{0, 0, -1, -1}, Window{5, 7, 20, 9}, Window{64, 39, 5, 1}, Window{1, 30, 63, 20}}) {
+    for (Window win :
+         {Window{0, 0, -1, -1}, Window{5, 7, 20, 9}, Window{64, 39, 5, 1}, Window{1, 30, 63, 20}}) {
         const int w = win.w == -1 ? 69 : win.w, hh = win.h == -1 ? 40 : win.h;
         const size_t size = bufferBytes(w, hh);
         const Decoded s = decode(file, true, win.dx, win.dy, win.w, win.h, size, 0x00);
@@ -456,8 +459,10 @@ TEST_F(PcxDecode, SpriteSheetSizedPicture) {
     EXPECT_EQ(a.buf[2] | a.buf[3] << 8, 182);
     // Every byte up to 36,604 written, none after.
     EXPECT_TRUE(std::equal(a.buf.begin(), a.buf.begin() + written, b.buf.begin()));
-    EXPECT_TRUE(std::all_of(a.buf.begin() + written, a.buf.end(), [](uint8_t v) { return v == 0x00; }));
-    EXPECT_TRUE(std::all_of(b.buf.begin() + written, b.buf.end(), [](uint8_t v) { return v == 0xFF; }));
+    EXPECT_TRUE(
+        std::all_of(a.buf.begin() + written, a.buf.end(), [](uint8_t v) { return v == 0x00; }));
+    EXPECT_TRUE(
+        std::all_of(b.buf.begin() + written, b.buf.end(), [](uint8_t v) { return v == 0xFF; }));
     d = decode(file, false, 0, 0, -1, -1, written);
     EXPECT_EQ(bufferPart(d, written), expectedBuffer(lines, 4, 50, 0, 0, 0, 396, 183));
 }
@@ -498,15 +503,25 @@ TEST_F(PcxDecode, MalformedInputIsRefusedOrEndsInsideItsBuffers) {
         {"height 65536", hdr(0, -32768, 7, 32767, 4, 1), zeros, 0, 0, -1, -1, pcxBadGeometry, 0},
         {"scan line over 64 KB", hdr(0, 0, 7, 0, 4, 20000), zeros, 0, 0, 8, 1, pcxNoMemory, 0},
         {"largest scan line", hdr(0, 0, 7, 0, 127, 32767), zeros, 0, 0, 8, 1, pcxNoMemory, 0},
-        {"no data at all", hdr(0, 0, 7, 2, 4, 1), {}, 0, 0, -1, -1, pcxTruncated, bufferBytes(8, 3)},
-        {"only runs of count 0", hdr(0, 0, 7, 2, 4, 1), zeroRuns, 0, 0, -1, -1, pcxTruncated, bufferBytes(8, 3)},
-        {"65,535 lines, 1 row of data", hdr(0, -32768, 7, 32766, 4, 16000), Bytes(64000, 0x11), 0, 32000, 8, 600,
-         pcxTruncated, bufferBytes(8, 600)},
-        {"shifted window of 32,767 rows after the end", hdr(3, -32768, 10, 32766, 4, 16000), Bytes(100, 0x11), 0, 1,
-         8, 32767, pcxTruncated, bufferBytes(8, 32767)},
-        {"window far below the picture", hdr(0, 0, 7, 1, 4, 1), zeros, 0, 30000, 8, 100, pcxDone, 4},
-        {"window wider than the picture within bplin", hdr(0, 0, 3, 0, 4, 2), zeros, 0, 0, 16, 1, pcxDone,
-         bufferBytes(16, 1)},
+        {"no data at all",
+         hdr(0, 0, 7, 2, 4, 1),
+         {},
+         0,
+         0,
+         -1,
+         -1,
+         pcxTruncated,
+         bufferBytes(8, 3)},
+        {"only runs of count 0", hdr(0, 0, 7, 2, 4, 1), zeroRuns, 0, 0, -1, -1, pcxTruncated,
+         bufferBytes(8, 3)},
+        {"65,535 lines, 1 row of data", hdr(0, -32768, 7, 32766, 4, 16000), Bytes(64000, 0x11), 0,
+         32000, 8, 600, pcxTruncated, bufferBytes(8, 600)},
+        {"shifted window of 32,767 rows after the end", hdr(3, -32768, 10, 32766, 4, 16000),
+         Bytes(100, 0x11), 0, 1, 8, 32767, pcxTruncated, bufferBytes(8, 32767)},
+        {"window far below the picture", hdr(0, 0, 7, 1, 4, 1), zeros, 0, 30000, 8, 100, pcxDone,
+         4},
+        {"window wider than the picture within bplin", hdr(0, 0, 3, 0, 4, 2), zeros, 0, 0, 16, 1,
+         pcxDone, bufferBytes(16, 1)},
     };
     for (const Case& c : cases) {
         const Bytes file = pcxFile(c.header, c.data);
@@ -517,8 +532,9 @@ TEST_F(PcxDecode, MalformedInputIsRefusedOrEndsInsideItsBuffers) {
         EXPECT_EQ(pc::heap().nearInUse, 0u) << c.what;
         if (c.expected == pcxTruncated) {
             // Every window byte of a truncated picture here is one it lacked.
-            EXPECT_TRUE(std::all_of(d.buf.begin() + 4, d.buf.begin() + c.size, [](uint8_t b) { return b == 0; }))
-                << c.what;
+            EXPECT_TRUE(std::all_of(d.buf.begin() + 4, d.buf.begin() + c.size, [](uint8_t b) {
+                return b == 0;
+            })) << c.what;
         }
         if (c.expected != pcxTruncated) {
             const Decoded m = decode(file, false, c.dx, c.dy, c.w, c.h, bytes);
@@ -556,11 +572,13 @@ TEST_F(PcxDecode, TruncatedStreamReadsTheMissingBytesAsZero) {
 
     for (const Case& c : cases) {
         std::vector<Bytes> lines;
-        for (int y = 0; y < 6; ++y) lines.emplace_back(c.decoded.begin() + y * 8, c.decoded.begin() + y * 8 + 8);
+        for (int y = 0; y < 6; ++y)
+            lines.emplace_back(c.decoded.begin() + y * 8, c.decoded.begin() + y * 8 + 8);
         const size_t size = bufferBytes(16, 6);
         const Decoded s = decode(pcxFile(h, c.data), true, 0, 0, -1, -1, size);
         EXPECT_EQ(s.result, c.expected) << c.data.size() << " bytes";
-        EXPECT_EQ(bufferPart(s, size), expectedBuffer(lines, 4, 2, 0, 0, 0, 16, 6)) << c.data.size() << " bytes";
+        EXPECT_EQ(bufferPart(s, size), expectedBuffer(lines, 4, 2, 0, 0, 0, 16, 6))
+            << c.data.size() << " bytes";
         EXPECT_EQ(s.streamPos, static_cast<long>(128 + c.data.size()));
         // The same bytes followed by zeros in memory decode alike.
         Bytes padded = c.data;
@@ -579,7 +597,8 @@ TEST_F(PcxDecode, NoScanLineBufferWritesNothing) {
     for (bool stream : {true, false}) {
         const Decoded d = decode(file, stream, 0, 0, -1, -1, bufferBytes(8, 4));
         EXPECT_EQ(d.result, pcxNoMemory);
-        EXPECT_TRUE(std::all_of(d.buf.begin(), d.buf.end(), [](uint8_t b) { return b == sentinel; }));
+        EXPECT_TRUE(
+            std::all_of(d.buf.begin(), d.buf.end(), [](uint8_t b) { return b == sentinel; }));
         if (stream) {
             EXPECT_EQ(d.streamPos, 128);
         }

@@ -29,8 +29,9 @@ Decoded decodeFile(const Bytes& file, bool stream, int16_t dx, int16_t dy, int16
     const size_t size = bufferBytes(w, h);
     if (!stream) return decode(file, false, dx, dy, w, h, size);
     const fs::path path = scratch("stream.pcx");
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                static_cast<std::streamsize>(file.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size()));
     Decoded d;
     d.buf.assign(size + guard, sentinel);
     uint8_t colours[48];
@@ -49,7 +50,9 @@ int mismatches(const Decoded& d, int w, int h, const RgbImage& img, int x0, int 
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const int c = pixel(d.buf.data(), x, y);
-            const size_t at = (static_cast<size_t>(y0 + y) * static_cast<size_t>(img.width) + static_cast<size_t>(x0 + x)) * 3;
+            const size_t at = (static_cast<size_t>(y0 + y) * static_cast<size_t>(img.width) +
+                               static_cast<size_t>(x0 + x)) *
+                              3;
             for (int k = 0; k < 3; ++k)
                 if (d.header.clrma[3 * c + k] != img.rgb[at + static_cast<size_t>(k)]) {
                     ++bad;
@@ -61,16 +64,15 @@ int mismatches(const Decoded& d, int w, int h, const RgbImage& img, int x0, int 
 
 class PcxNetpbm : public ::testing::Test {
 protected:
-    void SetUp() override {
-        testsupport::quietMachine();
-    }
+    void SetUp() override { testsupport::quietMachine(); }
 };
 
 TEST_F(PcxNetpbm, WholePicturesOfManyWidths) {
     if (!haveNetpbm()) GTEST_SKIP() << "netpbm not installed";
     std::vector<int> widths;
     for (int w = 1; w <= 40; ++w) widths.push_back(w);
-    for (int w : {63, 64, 65, 100, 127, 129, 200, 255, 257, 396, 511, 640, 801, 1000, 1023}) widths.push_back(w);
+    for (int w : {63, 64, 65, 100, 127, 129, 200, 255, 257, 396, 511, 640, 801, 1000, 1023})
+        widths.push_back(w);
     for (int w : widths) {
         const int h = w < 100 ? 5 : 3;
         const Kind kind = static_cast<Kind>(w % 3);
@@ -91,7 +93,8 @@ TEST_F(PcxNetpbm, WholePicturesOfManyWidths) {
                 d = decode(file, false, 0, 0, -1, -1, size);
             }
             EXPECT_EQ(d.result, pcxDone) << w;
-            EXPECT_EQ(mismatches(d, w, h, img, 0, 0), 0) << "width " << w << (stream ? " stream" : " memory");
+            EXPECT_EQ(mismatches(d, w, h, img, 0, 0), 0)
+                << "width " << w << (stream ? " stream" : " memory");
             EXPECT_TRUE(guardIntact(d, size));
             if (stream) {
                 EXPECT_EQ(d.streamPos, static_cast<long>(file.size())) << w;
@@ -108,9 +111,11 @@ TEST_F(PcxNetpbm, WindowsAtEveryBitAlignment) {
     ASSERT_GE(file.size(), 128u);
     const RgbImage img = rgbOf(W, H, px);
     for (int16_t dx = 0; dx < 24; ++dx)
-        for (int16_t w : std::initializer_list<int16_t>{1, 7, 8, 9, 30, static_cast<int16_t>(W - dx)})
+        for (int16_t w :
+             std::initializer_list<int16_t>{1, 7, 8, 9, 30, static_cast<int16_t>(W - dx)})
             for (bool stream : {true, false}) {
-                const int16_t dy = static_cast<int16_t>(dx % 3), h = static_cast<int16_t>(H - dy - dx % 2);
+                const int16_t dy = static_cast<int16_t>(dx % 3),
+                              h = static_cast<int16_t>(H - dy - dx % 2);
                 const Decoded d = decodeFile(file, stream, dx, dy, w, h);
                 EXPECT_EQ(d.result, pcxDone);
                 EXPECT_EQ(mismatches(d, w, h, img, dx, dy), 0) << "dx " << dx << " w " << w;
@@ -137,7 +142,8 @@ TEST_F(PcxNetpbm, LeftColumnNotOnAByteBoundary) {
 }
 
 TEST_F(PcxNetpbm, RealSixteenColourFilesMatchTheirPngs) {
-    for (const char* name : {"16color-200x168-kimageformats", "tiny-3x3-pcxcrate", "rose-38x48-twelvemonkeys"}) {
+    for (const char* name :
+         {"16color-200x168-kimageformats", "tiny-3x3-pcxcrate", "rose-38x48-twelvemonkeys"}) {
         const Bytes file = readFile(dataPath(std::string(name) + ".pcx"));
         RgbImage png;
         ASSERT_TRUE(readPng(dataPath(std::string(name) + ".png"), png)) << name;
@@ -155,7 +161,8 @@ TEST_F(PcxNetpbm, RealSixteenColourFilesMatchTheirPngs) {
 // 0, so the colours 0 to 7 through the header palette match pcxtoppm.
 TEST_F(PcxNetpbm, ThreePlaneFilesShowColoursZeroToSeven) {
     if (!haveNetpbm()) GTEST_SKIP() << "netpbm not installed";
-    for (const char* name : {"animals-239x157-3planes-twelvemonkeys", "icondoc-640x350-3planes-kimageformats"}) {
+    for (const char* name :
+         {"animals-239x157-3planes-twelvemonkeys", "icondoc-640x350-3planes-kimageformats"}) {
         const std::string path = dataPath(std::string(name) + ".pcx");
         const fs::path ppm = scratch("ref.ppm");
         ASSERT_EQ(std::system(("pcxtoppm -quiet " + path + " > " + ppm.string()).c_str()), 0);
@@ -192,7 +199,8 @@ TEST_F(PcxNetpbm, OtherKindsStayInsideTheirBuffers) {
         uint8_t colours[48];
         grlibpcx::PCXheader h{};
         ASSERT_EQ(grlibpcx::headerPCX(nullptr, file.data(), &h, colours), c.accepted) << c.name;
-        const auto w = static_cast<int16_t>(h.x2 - h.x1 + 1), hh = static_cast<int16_t>(h.y2 - h.y1 + 1);
+        const auto w = static_cast<int16_t>(h.x2 - h.x1 + 1),
+                   hh = static_cast<int16_t>(h.y2 - h.y1 + 1);
         // One plane: colour bits 3 to 1 are zero, whatever bitpx says. Memory
         // has no end: decoded from only when the stream found the data complete.
         bool complete = false;

@@ -56,7 +56,8 @@ Picture makePicture(int width, int16_t bplin, int16_t x1 = 0, uint8_t nplanes = 
             for (int p = 0; p < nplanes; ++p) {
                 const int bit = (x1 & 7) + x;
                 if (pictureColour(x, y) >> p & 1 && bit < 8 * bplin)
-                    line[static_cast<size_t>(p * bplin + bit / 8)] |= static_cast<uint8_t>(0x80 >> bit % 8);
+                    line[static_cast<size_t>(p * bplin + bit / 8)] |=
+                        static_cast<uint8_t>(0x80 >> bit % 8);
             }
         pcxencoder::encodeRuns(picture.file, line.data(), line.size());
         picture.lineEnd.push_back(static_cast<long>(picture.file.size()));
@@ -77,11 +78,14 @@ Outcome draw(const Bytes& file, bool stream, int xS, int yS, int dx, int dy, int
     const auto s = [](int v) { return static_cast<int16_t>(v); };
     if (!stream) {
         grlibpcx::headerPCX(nullptr, file.data(), &h, colours);
-        return {grlibpcx::writePCX(nullptr, file.data(), h, s(xS), s(yS), s(dx), s(dy), s(dw), s(dh)), -1};
+        return {
+            grlibpcx::writePCX(nullptr, file.data(), h, s(xS), s(yS), s(dx), s(dy), s(dw), s(dh)),
+            -1};
     }
     std::FILE* fp = fmemopen(const_cast<uint8_t*>(file.data()), file.size(), "rb");
     grlibpcx::headerPCX(fp, nullptr, &h, colours);
-    const int16_t result = grlibpcx::writePCX(fp, nullptr, h, s(xS), s(yS), s(dx), s(dy), s(dw), s(dh));
+    const int16_t result =
+        grlibpcx::writePCX(fp, nullptr, h, s(xS), s(yS), s(dx), s(dy), s(dw), s(dh));
     const long at = std::ftell(fp);
     std::fclose(fp);
     return {result, at};
@@ -89,11 +93,13 @@ Outcome draw(const Bytes& file, bool stream, int xS, int yS, int dx, int dy, int
 
 // The oracle: the same window through getPCX into a picture buffer, put on
 // the screen with putimage.
-int16_t drawThroughBuffer(const Bytes& file, bool stream, int xS, int yS, int dx, int dy, int w, int h) {
+int16_t drawThroughBuffer(const Bytes& file, bool stream, int xS, int yS, int dx, int dy, int w,
+                          int h) {
     grlibpcx::PCXheader header{};
     uint8_t colours[48];
     uint8_t* buf = grlibpcx::memoPic(static_cast<int16_t>(w), static_cast<int16_t>(h));
-    std::FILE* fp = stream ? fmemopen(const_cast<uint8_t*>(file.data()), file.size(), "rb") : nullptr;
+    std::FILE* fp =
+        stream ? fmemopen(const_cast<uint8_t*>(file.data()), file.size(), "rb") : nullptr;
     grlibpcx::headerPCX(fp, file.data(), &header, colours);
     const int16_t result = grlibpcx::getPCX(fp, file.data(), header, buf, static_cast<int16_t>(dx),
                                             static_cast<int16_t>(dy), static_cast<int16_t>(w),
@@ -215,7 +221,8 @@ const WindowCase windowCases[] = {
     {"LinesOf0Bytes", 20, 10, 10, 0, 0, -1, -1, pcxDone, {0, 20, 0, 6}, 5, 0},
 };
 
-class WritePcxWindow : public testsupport::Mode12, public ::testing::WithParamInterface<WindowCase> {};
+class WritePcxWindow : public testsupport::Mode12,
+                       public ::testing::WithParamInterface<WindowCase> {};
 
 TEST_P(WritePcxWindow, DrawsWhatTheClippingLeaves) {
     const WindowCase& c = GetParam();
@@ -224,7 +231,8 @@ TEST_P(WritePcxWindow, DrawsWhatTheClippingLeaves) {
         SCOPED_TRACE(stream ? "stream" : "memory");
         dos::poke(0x40, 0x4A, static_cast<uint16_t>(c.columns));
         displaytest::fillBackground(stream ? 3 : 4);
-        const Planes want = expectedScreen(displaytest::displayPlanes(), c.xS, c.yS, c.drawn, c.columns);
+        const Planes want =
+            expectedScreen(displaytest::displayPlanes(), c.xS, c.yS, c.drawn, c.columns);
         setUpXorWrites();
 
         const Outcome got = draw(picture.file, stream, c.xS, c.yS, c.dx, c.dy, c.dw, c.dh);
@@ -233,14 +241,17 @@ TEST_P(WritePcxWindow, DrawsWhatTheClippingLeaves) {
         EXPECT_EQ(firstDifference(pc::vga().planes, want), "");
         expectGraphicsController(c.result != pcxBadGeometry);
         if (stream) {
-            const long at = c.lastDecoded < 0 ? 128 : picture.lineEnd[static_cast<size_t>(c.lastDecoded)];
+            const long at =
+                c.lastDecoded < 0 ? 128 : picture.lineEnd[static_cast<size_t>(c.lastDecoded)];
             EXPECT_EQ(got.streamPos, at);
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WritePcxWindow, ::testing::ValuesIn(windowCases),
-                         [](const ::testing::TestParamInfo<WindowCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<WindowCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 using WritePcx = testsupport::Mode12;
 
@@ -341,8 +352,9 @@ TEST_F(WritePcx, StreamEndingEarlyDrawsTheMissingBytesAsZero) {
 // draw as 0, bits of 2-bit pixels as plane bits, as getPCX decodes them;
 // nothing is read outside the scan-line buffer (the sanitizers watch it).
 TEST_F(WritePcx, OtherKindsOfPictureAsGetPcxDecodesThem) {
-    for (const char* name : {"animals-239x157-3planes-twelvemonkeys", "icondoc-640x350-3planes-kimageformats",
-                             "darkstar-88x52-mono-twelvemonkeys", "cga-320x200-2bpp-kimageformats"}) {
+    for (const char* name :
+         {"animals-239x157-3planes-twelvemonkeys", "icondoc-640x350-3planes-kimageformats",
+          "darkstar-88x52-mono-twelvemonkeys", "cga-320x200-2bpp-kimageformats"}) {
         const Bytes file = pcxtest::readFile(pcxtest::dataPath(std::string(name) + ".pcx"));
         grlibpcx::PCXheader h{};
         uint8_t colours[48];
@@ -350,7 +362,8 @@ TEST_F(WritePcx, OtherKindsOfPictureAsGetPcxDecodesThem) {
         const int w = h.x2 - h.x1 + 1, rows = std::min(h.y2 - h.y1 + 1, 480 - 7);
         for (bool stream : {true, false})
             for (int xS : {0, 5}) {
-                SCOPED_TRACE(std::string(name) + (stream ? " stream" : " memory") + " xS " + std::to_string(xS));
+                SCOPED_TRACE(std::string(name) + (stream ? " stream" : " memory") + " xS " +
+                             std::to_string(xS));
                 displaytest::fillBackground(10);
                 ASSERT_EQ(drawThroughBuffer(file, stream, xS, 7, 0, 0, w, rows), pcxDone);
                 const Planes want = displaytest::displayPlanes();
@@ -381,7 +394,8 @@ TEST_F(WritePcx, NetpbmPicturesAtEveryAlignmentMatchGetPcxAndPutimage) {
     sources.push_back({37, "-xpos=5", 5});
     const int h = 4;
     for (const Source& s : sources) {
-        const auto px = makeImage(s.width, h, static_cast<Kind>(s.width % 3), static_cast<uint32_t>(s.width));
+        const auto px =
+            makeImage(s.width, h, static_cast<Kind>(s.width % 3), static_cast<uint32_t>(s.width));
         const Bytes file = ppmtopcx(s.width, h, px, s.flags);
         ASSERT_GE(file.size(), 128u) << "ppmtopcx failed for width " << s.width;
         const int width = s.width - s.x1;  // ppmtopcx puts image pixel 0 at bit 7 whatever x1 says
@@ -399,8 +413,9 @@ TEST_F(WritePcx, NetpbmPicturesAtEveryAlignmentMatchGetPcxAndPutimage) {
                     const int dx = start, w = whole ? width - dx : std::min(width - dx, 11);
                     const int dy = whole ? 0 : 1, rows = whole ? h : 2;
                     const int xS = 8 * (s.width % 5) + at, yS = 30 + at;
-                    SCOPED_TRACE("width " + std::to_string(s.width) + " xS " + std::to_string(xS) + " dx " +
-                                 std::to_string(dx) + " w " + std::to_string(w) + (stream ? " stream" : " memory"));
+                    SCOPED_TRACE("width " + std::to_string(s.width) + " xS " + std::to_string(xS) +
+                                 " dx " + std::to_string(dx) + " w " + std::to_string(w) +
+                                 (stream ? " stream" : " memory"));
                     pc::vga().planes = background;
                     ASSERT_EQ(drawThroughBuffer(file, stream, xS, yS, dx, dy, w, rows), pcxDone);
                     const Planes want = displaytest::displayPlanes();
@@ -412,8 +427,10 @@ TEST_F(WritePcx, NetpbmPicturesAtEveryAlignmentMatchGetPcxAndPutimage) {
                     for (int y = 0; y < rows; ++y)
                         for (int x = 0; x < w && xS + x < 640; ++x) {
                             const int c = displaytest::pixelOf(pc::vga().planes, xS + x, yS + y);
-                            const size_t i = (static_cast<size_t>(dy + y) * static_cast<size_t>(s.width) +
-                                              static_cast<size_t>(s.x1 + dx + x)) * 3;
+                            const size_t i =
+                                (static_cast<size_t>(dy + y) * static_cast<size_t>(s.width) +
+                                 static_cast<size_t>(s.x1 + dx + x)) *
+                                3;
                             ASSERT_EQ(header.clrma[3 * c], img.rgb[i]) << "x " << x << " y " << y;
                             ASSERT_EQ(header.clrma[3 * c + 1], img.rgb[i + 1]);
                             ASSERT_EQ(header.clrma[3 * c + 2], img.rgb[i + 2]);

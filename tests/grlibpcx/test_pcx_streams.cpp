@@ -27,10 +27,10 @@ enum class Kind { regularFile, inMemory, pipe, unseekable };
 
 std::string kindName(Kind k) {
     switch (k) {
-        case Kind::regularFile: return "a regular file";
-        case Kind::inMemory: return "fmemopen";
-        case Kind::pipe: return "a pipe";
-        default: return "a stream that cannot seek";
+    case Kind::regularFile: return "a regular file";
+    case Kind::inMemory: return "fmemopen";
+    case Kind::pipe: return "a pipe";
+    default: return "a stream that cannot seek";
     }
 }
 
@@ -38,38 +38,39 @@ std::string kindName(Kind k) {
 // its own; what the test leaves unread is drained before the stream is closed.
 class KindStream {
 public:
-    KindStream(Kind kind, const Bytes& bytes, const testsupport::ScratchDir& scratch) : bytes_(bytes) {
+    KindStream(Kind kind, const Bytes& bytes, const testsupport::ScratchDir& scratch)
+        : bytes_(bytes) {
         switch (kind) {
-            case Kind::regularFile: {
-                const std::string path = scratch / "picture.pcx";
-                std::FILE* out = std::fopen(path.c_str(), "wb");
-                std::fwrite(bytes.data(), 1, bytes.size(), out);
-                std::fclose(out);
-                fp_ = std::fopen(path.c_str(), "rb");
-                break;
-            }
-            case Kind::inMemory:
-                fp_ = fmemopen(const_cast<uint8_t*>(bytes.data()), bytes.size(), "rb");
-                break;
-            case Kind::pipe: {
-                int fds[2];
-                if (pipe(fds) != 0) break;
-                writer_ = std::thread([fd = fds[1], &bytes] {
-                    for (size_t at = 0; at < bytes.size();) {
-                        const ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
-                        if (n <= 0) break;
-                        at += static_cast<size_t>(n);
-                    }
-                    close(fd);
-                });
-                fp_ = fdopen(fds[0], "rb");
-                break;
-            }
-            case Kind::unseekable: {
-                const cookie_io_functions_t io{readCookie, nullptr, nullptr, nullptr};
-                fp_ = fopencookie(this, "rb", io);
-                break;
-            }
+        case Kind::regularFile: {
+            const std::string path = scratch / "picture.pcx";
+            std::FILE* out = std::fopen(path.c_str(), "wb");
+            std::fwrite(bytes.data(), 1, bytes.size(), out);
+            std::fclose(out);
+            fp_ = std::fopen(path.c_str(), "rb");
+            break;
+        }
+        case Kind::inMemory:
+            fp_ = fmemopen(const_cast<uint8_t*>(bytes.data()), bytes.size(), "rb");
+            break;
+        case Kind::pipe: {
+            int fds[2];
+            if (pipe(fds) != 0) break;
+            writer_ = std::thread([fd = fds[1], &bytes] {
+                for (size_t at = 0; at < bytes.size();) {
+                    const ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
+                    if (n <= 0) break;
+                    at += static_cast<size_t>(n);
+                }
+                close(fd);
+            });
+            fp_ = fdopen(fds[0], "rb");
+            break;
+        }
+        case Kind::unseekable: {
+            const cookie_io_functions_t io{readCookie, nullptr, nullptr, nullptr};
+            fp_ = fopencookie(this, "rb", io);
+            break;
+        }
         }
     }
     ~KindStream() {

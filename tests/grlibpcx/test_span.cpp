@@ -27,7 +27,8 @@ struct SpanCase {
     uint8_t begMask;
     int16_t fullByte;
     uint8_t endMask;
-    std::array<uint8_t, 4> fill;  // every source byte of plane row k, XORed with a pattern when `varied`
+    std::array<uint8_t, 4>
+        fill;  // every source byte of plane row k, XORed with a pattern when `varied`
     bool varied = true;
     int8_t opBefore = 0;
     int16_t skipByte = 0, widthStr = 12;
@@ -56,7 +57,8 @@ const SpanCase spanCases[] = {
     {"LineWidthFromBios", 24, 300, 0x3F, 4, 0x80, mixed, true, 0, 1, 9, 128},
 };
 
-class LinePixelTable : public testsupport::Mode12, public ::testing::WithParamInterface<SpanCase> {};
+class LinePixelTable : public testsupport::Mode12,
+                       public ::testing::WithParamInterface<SpanCase> {};
 
 std::vector<uint8_t> sourceRows(const SpanCase& c) {
     std::vector<uint8_t> rows(static_cast<size_t>(4 * c.widthStr));
@@ -80,7 +82,8 @@ Planes expectedPlanes(const SpanCase& c, const std::vector<uint8_t>& rows, Plane
     for (size_t j = 0; j < masks.size(); ++j) {
         const size_t offset = (size_t{c.y} * c.columns + c.x / 8 + j) & 0xFFFF;
         for (size_t k = 0; k < 4; ++k) {
-            const uint8_t s = rows[k * static_cast<size_t>(c.widthStr) + static_cast<size_t>(c.skipByte) + j];
+            const uint8_t s =
+                rows[k * static_cast<size_t>(c.widthStr) + static_cast<size_t>(c.skipByte) + j];
             uint8_t& byte = planes[k][offset];
             byte = static_cast<uint8_t>((byte & ~masks[j]) | (s & masks[j]));
         }
@@ -96,12 +99,14 @@ TEST_P(LinePixelTable, WritesTheSpanAndNothingElse) {
     const Planes expected = expectedPlanes(c, rows, displaytest::displayPlanes());
     grlibpcx::op = c.opBefore;
 
-    grlibpcx::LinePixel(rows.data(), c.widthStr, c.skipByte, c.begMask, c.fullByte, c.endMask, c.x, c.y);
+    grlibpcx::LinePixel(rows.data(), c.widthStr, c.skipByte, c.begMask, c.fullByte, c.endMask, c.x,
+                        c.y);
 
     const Planes& planes = pc::vga().planes;
     for (size_t p = 0; p < 4; ++p)
         for (size_t offset = 0; offset < planes[p].size(); ++offset)
-            ASSERT_EQ(planes[p][offset], expected[p][offset]) << "plane " << p << " offset " << offset;
+            ASSERT_EQ(planes[p][offset], expected[p][offset])
+                << "plane " << p << " offset " << offset;
     // The reset sequence: op 0, Set/Reset 1 but disabled, replace, every bit writable.
     const pc::GraphicsController& gc = pc::vga().graphics;
     EXPECT_EQ(grlibpcx::op, 0);
@@ -114,7 +119,9 @@ TEST_P(LinePixelTable, WritesTheSpanAndNothingElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Spans, LinePixelTable, ::testing::ValuesIn(spanCases),
-                         [](const ::testing::TestParamInfo<SpanCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<SpanCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 using LinePixelPasses = testsupport::Mode12;
 
@@ -128,9 +135,11 @@ TEST_F(LinePixelPasses, ProgramEveryPassAndEveryByte) {
     grlibpcx::LinePixel(&rows[0][0], 2, 0, 0x1F, 0, 0xF8, 3, 1);
     pc::trace().tracing = false;
 
-    std::vector<std::pair<uint8_t, uint8_t>> expected = {{0, 0}, {1, 0x0F}, {3, 0x00}, {8, 0x1F}, {8, 0xF8}};
+    std::vector<std::pair<uint8_t, uint8_t>> expected = {
+        {0, 0}, {1, 0x0F}, {3, 0x00}, {8, 0x1F}, {8, 0xF8}};
     for (int k = 0; k < 4; ++k) {
-        expected.insert(expected.end(), {{0, static_cast<uint8_t>(1 << k)}, {1, 0x0F}, {3, k == 0 ? 0x00 : 0x10}});
+        expected.insert(expected.end(),
+                        {{0, static_cast<uint8_t>(1 << k)}, {1, 0x0F}, {3, k == 0 ? 0x00 : 0x10}});
         expected.push_back({8, static_cast<uint8_t>(rows[k][0] & 0x1F)});
         expected.push_back({8, static_cast<uint8_t>(rows[k][1] & 0xF8)});
     }

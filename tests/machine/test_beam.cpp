@@ -45,7 +45,7 @@ KeepingFrontEnd& switchOn(const pc::MachineConfig& config) {
 
 void fillScreen(uint8_t colour) {
     dos::outport(0x3CE, static_cast<uint16_t>(colour << 8 | 0x00));  // Set/Reset
-    dos::outport(0x3CE, 0x0F01);                                      // Enable Set/Reset
+    dos::outport(0x3CE, 0x0F01);                                     // Enable Set/Reset
     for (uint16_t offset = 0; offset < 80 * height; ++offset) dos::pokeb(0xA000, offset, 0xFF);
     dos::outport(0x3CE, 0x0001);
 }
@@ -67,7 +67,8 @@ struct ChangeCase {
 // to colour 15. Pixel (5, y): colour 1 everywhere, its DAC register made red.
 void makeChange(Change change) {
     if (change == Change::displayMemory) {
-        for (uint16_t y = 0; y < height; ++y) dos::pokeb(0xA000, static_cast<uint16_t>(y * 80 + 40), 0xFF);
+        for (uint16_t y = 0; y < height; ++y)
+            dos::pokeb(0xA000, static_cast<uint16_t>(y * 80 + 40), 0xFF);
     } else {
         dos::outportb(0x3C8, 1);
         for (uint8_t c : std::array<uint8_t, 3>{63, 0, 0}) dos::outportb(0x3C9, c);
@@ -100,7 +101,8 @@ TEST_P(AChangeAtALine, ShowsFromTheNextLineOrTheNextFrame) {
     // The model: which frames are presented and which lines show the change.
     const bool beam = c.mode == pc::ScanOutMode::beam;
     std::vector<std::pair<uint64_t, int>> expected;  // when, first line showing it
-    if (beam && c.line + 1 < height) expected.push_back({retraceEnd(f), static_cast<int>(c.line) + 1});
+    if (beam && c.line + 1 < height)
+        expected.push_back({retraceEnd(f), static_cast<int>(c.line) + 1});
     expected.push_back({retraceEnd(beam ? f + 1 : f), 0});
     if (beam && c.line + 1 >= height) expected.front().first = retraceEnd(f + 1);
 
@@ -121,13 +123,15 @@ std::vector<ChangeCase> changeCases() {
     for (Change change : {Change::displayMemory, Change::dacEntry})
         for (uint32_t line : {0u, 100u, 478u, 479u})
             for (pc::ScanOutMode mode : {pc::ScanOutMode::beam, pc::ScanOutMode::frame})
-                for (bool programEnds : {false, true}) cases.push_back({change, line, mode, programEnds});
+                for (bool programEnds : {false, true})
+                    cases.push_back({change, line, mode, programEnds});
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(MemoryAndDac, AChangeAtALine, ::testing::ValuesIn(changeCases()),
                          [](const ::testing::TestParamInfo<ChangeCase>& p) {
-                             return std::string(p.param.change == Change::displayMemory ? "memory" : "dac") +
+                             return std::string(p.param.change == Change::displayMemory ? "memory"
+                                                                                        : "dac") +
                                     "_line" + std::to_string(p.param.line) +
                                     (p.param.mode == pc::ScanOutMode::beam ? "_beam" : "_frame") +
                                     (p.param.programEnds ? "_then_the_program_ends" : "");
@@ -154,7 +158,8 @@ void writePixelPanning(uint8_t panning) {
 TEST(BeamLatches, TheStartAddressAndThePanningApplyFromTheFrameAfterTheirLatch) {
     KeepingFrontEnd& frontEnd = switchOn({pc::BusModel::instant, pc::ScanOutMode::beam});
     for (uint32_t offset = 0; offset < 0x10000; ++offset)
-        dos::pokeb(0xA000, static_cast<uint16_t>(offset), static_cast<uint8_t>(offset * 7 ^ offset >> 3));
+        dos::pokeb(0xA000, static_cast<uint16_t>(offset),
+                   static_cast<uint8_t>(offset * 7 ^ offset >> 3));
     pc::advance(40'000'000);
     const uint64_t f = pc::framesDone() + 1;
     const auto picture = [](uint16_t start, uint8_t pan) {
@@ -164,17 +169,19 @@ TEST(BeamLatches, TheStartAddressAndThePanningApplyFromTheFrameAfterTheirLatch) 
     };
     frontEnd.shown.clear();
     pc::advanceTo(dotNs(f, 100));
-    writeStartAddress(800);     // display period of f: from frame f + 1
+    writeStartAddress(800);  // display period of f: from frame f + 1
     pc::advanceTo(dotNs(f + 1, 491));
-    writeStartAddress(1600);    // retrace of f + 1: from frame f + 3
-    writePixelPanning(5);       // before that retrace ends: from frame f + 2
+    writeStartAddress(1600);  // retrace of f + 1: from frame f + 3
+    writePixelPanning(5);     // before that retrace ends: from frame f + 2
     pc::advance(100'000'000);
 
     ASSERT_EQ(frontEnd.shown.size(), 3u) << "frame f shows nothing new";
-    const std::shared_ptr<pc::Screen> expected[] = {picture(800, 0), picture(800, 5), picture(1600, 5)};
+    const std::shared_ptr<pc::Screen> expected[] = {picture(800, 0), picture(800, 5),
+                                                    picture(1600, 5)};
     for (size_t k = 0; k < 3; ++k) {
         EXPECT_NEAR(double(frontEnd.shown[k].ns), double(retraceEnd(f + 1 + k)), 1.0) << k;
-        EXPECT_TRUE(frontEnd.shown[k].screen->dacIndex == expected[k]->dacIndex) << "frame f + " << k + 1;
+        EXPECT_TRUE(frontEnd.shown[k].screen->dacIndex == expected[k]->dacIndex)
+            << "frame f + " << k + 1;
     }
 }
 
@@ -297,7 +304,8 @@ TEST(ALongDrawing, IsSeenProgressingTopFirstInTheFramesItsBusTimeSpans) {
     }
     EXPECT_GE(2 * crossed, frontEnd.shown.size()) << "frames partly drawn";
     const pc::Screen& last = *frontEnd.shown.back().screen;
-    EXPECT_TRUE(std::all_of(last.dacIndex.begin(), last.dacIndex.end(), [](uint8_t i) { return i == 63; }));
+    EXPECT_TRUE(
+        std::all_of(last.dacIndex.begin(), last.dacIndex.end(), [](uint8_t i) { return i == 63; }));
     EXPECT_LT(frontEnd.shown.back().ns, end + 16'700'000);
 }
 

@@ -49,8 +49,8 @@ const std::vector<AccessCase>& accessCases() {
          1440, 300, 0},
         {"a DAC register set through the video BIOS (0x3C8, then 3 x 0x3C9)",
          [] { testsupport::interrupt(0x10, 0x1010, 7, 0x1020, 0x3000); }, 4 * 720, 4 * 180, 0},
-        {"BIOS data area word read and write", [] { dos::poke(0x40, 0x4A, dos::peek(0x40, 0x4A)); }, 0,
-         0, 0},
+        {"BIOS data area word read and write", [] { dos::poke(0x40, 0x4A, dos::peek(0x40, 0x4A)); },
+         0, 0, 0},
         {"memory nothing answers", [] { dos::peekb(0xB000, 0); }, 0, 0, 0},
     };
     return cases;
@@ -78,7 +78,8 @@ std::string busName(pc::BusModel bus) {
 INSTANTIATE_TEST_SUITE_P(
     EveryMachine, BusCost,
     ::testing::Combine(::testing::Range<size_t>(0, accessCases().size()),
-                       ::testing::Values(pc::BusModel::isa, pc::BusModel::local, pc::BusModel::instant)),
+                       ::testing::Values(pc::BusModel::isa, pc::BusModel::local,
+                                         pc::BusModel::instant)),
     [](const ::testing::TestParamInfo<std::tuple<size_t, pc::BusModel>>& param) {
         std::string name;
         for (const char* p = accessCases()[std::get<0>(param.param)].what; *p; ++p)
@@ -90,10 +91,12 @@ TEST(MachineSettings, TheValuesNameTheMachinesAndTheWaysOfMakingThePicture) {
     EXPECT_EQ(pc::busModelNamed("isa"), pc::BusModel::isa);
     EXPECT_EQ(pc::busModelNamed("local"), pc::BusModel::local);
     EXPECT_EQ(pc::busModelNamed("instant"), pc::BusModel::instant);
-    for (const char* other : {"", "ISA", "pci", "isa ", "vlb"}) EXPECT_FALSE(pc::busModelNamed(other)) << other;
+    for (const char* other : {"", "ISA", "pci", "isa ", "vlb"})
+        EXPECT_FALSE(pc::busModelNamed(other)) << other;
     EXPECT_EQ(pc::scanOutModeNamed("beam"), pc::ScanOutMode::beam);
     EXPECT_EQ(pc::scanOutModeNamed("frame"), pc::ScanOutMode::frame);
-    for (const char* other : {"", "Beam", "frames", "line"}) EXPECT_FALSE(pc::scanOutModeNamed(other)) << other;
+    for (const char* other : {"", "Beam", "frames", "line"})
+        EXPECT_FALSE(pc::scanOutModeNamed(other)) << other;
 }
 
 // A write takes effect at the end of its bus cycle, and the trace says when.
@@ -200,14 +203,19 @@ TEST_P(Polling, TheShareOfReadsThatSeeEachBitMatchesTheTiming) {
     EXPECT_EQ(reads, (end - dotNs(frame, 0, 0) + readNs - 1) / readNs);
     const double shareDisabled = (45.0 * 800 + 480.0 * 160) / (525.0 * 800);
     const double shareRetrace = 2.0 / 525;
-    const auto share = [&](uint64_t n) { return static_cast<double>(n) / static_cast<double>(reads); };
+    const auto share = [&](uint64_t n) {
+        return static_cast<double>(n) / static_cast<double>(reads);
+    };
     EXPECT_NEAR(share(displayDisabled), shareDisabled, 0.002);
     EXPECT_NEAR(share(retrace), shareRetrace, 0.0002);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMachine, Polling,
-                         ::testing::Values(pc::BusModel::isa, pc::BusModel::local, pc::BusModel::instant),
-                         [](const ::testing::TestParamInfo<pc::BusModel>& param) { return busName(param.param); });
+                         ::testing::Values(pc::BusModel::isa, pc::BusModel::local,
+                                           pc::BusModel::instant),
+                         [](const ::testing::TestParamInfo<pc::BusModel>& param) {
+                             return busName(param.param);
+                         });
 
 // A real-time front end whose host clock stands still: a program that only
 // polls runs ahead of it by at most a frame, made to wait at the end of each
@@ -259,7 +267,8 @@ public:
     uint8_t value = 1;  // the screen is black: each drawing changes it
     void present(const pc::Frame&) override { ++presented; }
     bool pollInput() override {
-        for (int i = 0; i < 100; ++i) dos::pokeb(0xA000, static_cast<uint16_t>(80 * 200 + i), value);
+        for (int i = 0; i < 100; ++i)
+            dos::pokeb(0xA000, static_cast<uint16_t>(80 * 200 + i), value);
         ++value;
         return true;
     }

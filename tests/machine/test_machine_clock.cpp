@@ -63,7 +63,8 @@ protected:
     void graphicsMode() {
         testsupport::setVideoMode(0x12);
         for (uint32_t offset = 0; offset < 0x10000; ++offset)
-            dos::pokeb(0xA000, static_cast<uint16_t>(offset), static_cast<uint8_t>(offset * 7 ^ offset >> 3));
+            dos::pokeb(0xA000, static_cast<uint16_t>(offset),
+                       static_cast<uint8_t>(offset * 7 ^ offset >> 3));
         pc::advance(20'000'000);
         frontEnd->shown.clear();
     }
@@ -76,13 +77,16 @@ void writeStartAddress(uint16_t address) {
 }
 
 void writePixelPanning(uint8_t panning) {
-    dos::inportb(0x3DA);        // flip-flop to "index"
-    dos::outportb(0x3C0, 0x33); // AR 0x13 with the palette address source kept on
+    dos::inportb(0x3DA);         // flip-flop to "index"
+    dos::outportb(0x3C0, 0x33);  // AR 0x13 with the palette address source kept on
     dos::outportb(0x3C0, panning);
 }
 
 TEST_F(MachineClock, EveryRetraceEndInTheIntervalIsAFrameDone) {
-    const struct { uint64_t until; uint64_t frames; } cases[] = {
+    const struct {
+        uint64_t until;
+        uint64_t frames;
+    } cases[] = {
         {retraceEnd(0) - 1, 0}, {retraceEnd(0), 1}, {retraceEnd(2) + 5, 3}, {1'000'000'000, 60}};
     for (const auto& c : cases) {
         pc::advanceTo(c.until);
@@ -150,11 +154,13 @@ TEST_F(MachineClock, ThePixelPanningIsTakenAfterTheRetrace) {
 // A byte of display memory belongs to line (offset - start address) / 80.
 TEST_F(MachineClock, OnlyTheLinesWrittenAreRedrawn) {
     graphicsMode();
-    const struct { uint16_t start; std::vector<uint16_t> offsets; int first, last; } cases[] = {
-        {0, {80 * 100 + 5}, 100, 101},
-        {0, {80 * 200 + 79, 80 * 100 + 1, 80 * 150 + 40}, 100, 201},
-        {0, {80 * 479 + 3}, 479, 480},
-        {80 * 10, {80 * 15 + 3}, 5, 6},
+    const struct {
+        uint16_t start;
+        std::vector<uint16_t> offsets;
+        int first, last;
+    } cases[] = {
+        {0, {80 * 100 + 5}, 100, 101}, {0, {80 * 200 + 79, 80 * 100 + 1, 80 * 150 + 40}, 100, 201},
+        {0, {80 * 479 + 3}, 479, 480}, {80 * 10, {80 * 15 + 3}, 5, 6},
         {0xFFF0, {0x0005}, 0, 1},  // the line wraps at 64 KB
     };
     for (const auto& c : cases) {
@@ -233,7 +239,8 @@ TEST(MachineRealTime, EmulatedTimeKeepsUpWithTheHostAndWaitsForIt) {
     const uint64_t start = pc::now();
     pc::advance(20'000'000);
     ASSERT_FALSE(clock->waits.empty());
-    EXPECT_EQ(clock->waits.back(), start + 20'000'000) << "the host is made to wait for emulated time";
+    EXPECT_EQ(clock->waits.back(), start + 20'000'000)
+        << "the host is made to wait for emulated time";
 
     clock->host = 2'000'000'000;  // the program computed for two seconds
     pc::advance(1'000);

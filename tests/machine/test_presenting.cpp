@@ -150,10 +150,11 @@ TEST(PictureInputs, EveryWriteThatChangesThePictureIsReported) {
         int registers;
     };
     const Unit units[] = {
-        {"SR", 0x3C4, 0x3C5, 8},    {"GC", 0x3CE, 0x3CF, 16},  {"CR", 0x3D4, 0x3D5, 0x20},
-        {"AR", 0x3C0, 0x3C0, 0x20}, {"misc", 0, 0x3C2, 1},     {"PEL", 0, 0x3C6, 1},
+        {"SR", 0x3C4, 0x3C5, 8},    {"GC", 0x3CE, 0x3CF, 16}, {"CR", 0x3D4, 0x3D5, 0x20},
+        {"AR", 0x3C0, 0x3C0, 0x20}, {"misc", 0, 0x3C2, 1},    {"PEL", 0, 0x3C6, 1},
     };
-    const pc::DisplayLatch mode12Latch{pc::vgaStartAddress(mode12), mode12.attribute.horizontalPixelPanning};
+    const pc::DisplayLatch mode12Latch{pc::vgaStartAddress(mode12),
+                                       mode12.attribute.horizontalPixelPanning};
     auto pictureWith = [](const pc::Vga& vga, const pc::DisplayLatch& latch) {
         auto screen = std::make_unique<pc::Screen>();
         pc::scanOut(vga, latch, *screen);
@@ -177,12 +178,14 @@ TEST(PictureInputs, EveryWriteThatChangesThePictureIsReported) {
                 } else if (u.indexPort) {
                     pc::vgaOut(*vga, u.indexPort, static_cast<uint8_t>(index));
                 }
-                const pc::PictureChange reported = pc::vgaOut(*vga, u.dataPort, static_cast<uint8_t>(value));
+                const pc::PictureChange reported =
+                    pc::vgaOut(*vga, u.dataPort, static_cast<uint8_t>(value));
                 const bool lines = differs(*pictureWith(*vga, mode12Latch));
                 const bool latched = !lines && differs(*picture(*vga));
                 if (lines || latched) {
                     ++checked;
-                    EXPECT_EQ(reported, lines ? pc::PictureChange::lines : pc::PictureChange::latched)
+                    EXPECT_EQ(reported,
+                              lines ? pc::PictureChange::lines : pc::PictureChange::latched)
                         << u.name << " " << index << " = " << value;
                 }
             }

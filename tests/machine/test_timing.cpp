@@ -14,9 +14,7 @@ using u128 = unsigned __int128;
 
 constexpr uint64_t dotsPerFrame = 800 * 525;
 
-uint64_t dotBeginsNs(u128 dot) {
-    return static_cast<uint64_t>(dot * 1'000'000'000u / 25'175'000u);
-}
+uint64_t dotBeginsNs(u128 dot) { return static_cast<uint64_t>(dot * 1'000'000'000u / 25'175'000u); }
 
 uint64_t modelLineNs(uint64_t frame, uint32_t line, uint32_t dot = 0) {
     return dotBeginsNs(u128{frame} * dotsPerFrame + u128{line} * 800 + dot);
@@ -33,24 +31,25 @@ uint8_t modelStatus(uint32_t line, uint32_t dot, uint32_t displayEnd = 479) {
 
 TEST(Timing, WorkedValues) {
     EXPECT_EQ(pc::frameStart(0), 0u);
-    EXPECT_EQ(pc::lineStart(0, 1), 31'777u);            // 800 dots = 31,777.56 ns
-    EXPECT_EQ(pc::frameStart(1), 16'683'217u);          // 16.68 ms, 59.94 Hz
-    EXPECT_EQ(pc::frameStart(1007), 16'800'000'000u);   // 1007 frames are exactly 16.8 s
-    EXPECT_EQ(pc::beamAt(38).dot, 0u);                  // a dot lasts 39.72 ns
+    EXPECT_EQ(pc::lineStart(0, 1), 31'777u);           // 800 dots = 31,777.56 ns
+    EXPECT_EQ(pc::frameStart(1), 16'683'217u);         // 16.68 ms, 59.94 Hz
+    EXPECT_EQ(pc::frameStart(1007), 16'800'000'000u);  // 1007 frames are exactly 16.8 s
+    EXPECT_EQ(pc::beamAt(38).dot, 0u);                 // a dot lasts 39.72 ns
     EXPECT_EQ(pc::beamAt(39).dot, 1u);
-    EXPECT_EQ(pc::beamAt(78).dot, 1u);                  // dot 2 begins at 79.44 ns
+    EXPECT_EQ(pc::beamAt(78).dot, 1u);  // dot 2 begins at 79.44 ns
     EXPECT_EQ(pc::beamAt(79).dot, 2u);
     const uint64_t retrace = pc::lineStart(0, 492) - pc::lineStart(0, 490);
-    EXPECT_NEAR(double(retrace), 63'555.0, 1.0);         // the 63.6 us sync pulse
+    EXPECT_NEAR(double(retrace), 63'555.0, 1.0);  // the 63.6 us sync pulse
     const uint64_t lead = pc::lineStart(0, 490) - pc::lineStart(0, 480);
-    EXPECT_NEAR(double(lead), 317'775.0, 1.0);           // bit 0 rises 10 lines before bit 3
+    EXPECT_NEAR(double(lead), 317'775.0, 1.0);  // bit 0 rises 10 lines before bit 3
 }
 
 // Every line of frames near the start and far on: the first and last
 // nanosecond of the line, of dot 639 and of dot 640; with the mode's display
 // end and with a Vertical Display End of 399.
 TEST(Timing, StatusBitsOnEveryLine) {
-    for (uint64_t frame : {uint64_t{0}, uint64_t{1}, uint64_t{999'983}, uint64_t{123'456'789'012}}) {
+    for (uint64_t frame :
+         {uint64_t{0}, uint64_t{1}, uint64_t{999'983}, uint64_t{123'456'789'012}}) {
         for (uint32_t line = 0; line < 525; ++line) {
             for (uint32_t dot : {0u, 639u, 640u, 799u}) {
                 const uint64_t first = modelLineNs(frame, line, dot);
@@ -131,7 +130,8 @@ TEST(Timing, StatusSpansStepFromEdgeToEdge) {
                 ASSERT_EQ(span.status, pc::inputStatus1At(ns, displayEnd));
                 const uint64_t next = span.untilNs;
                 ASSERT_GT(next, ns);
-                ASSERT_EQ(pc::inputStatus1At(next - 1, displayEnd), pc::inputStatus1At(ns, displayEnd));
+                ASSERT_EQ(pc::inputStatus1At(next - 1, displayEnd),
+                          pc::inputStatus1At(ns, displayEnd));
                 if (next >= end) break;
                 edges.push_back(next);
                 ns = next;
@@ -149,7 +149,7 @@ TEST(Timing, StatusSpansFromWithinAPhase) {
         uint32_t line, dot;
         uint32_t nextLine, nextDot;  // line 525: the next frame's line 0
     };
-    const Case cases[] = {{0, 0, 0, 640},     {100, 639, 100, 640}, {100, 700, 101, 0},
+    const Case cases[] = {{0, 0, 0, 640},       {100, 639, 100, 640}, {100, 700, 101, 0},
                           {479, 639, 479, 640}, {479, 640, 490, 0},   {480, 0, 490, 0},
                           {489, 799, 490, 0},   {490, 5, 492, 0},     {491, 799, 492, 0},
                           {492, 0, 525, 0},     {524, 799, 525, 0}};

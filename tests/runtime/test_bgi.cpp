@@ -77,9 +77,9 @@ struct PutCase {
 
 TEST_F(Graphics, PutImageCombinesEveryPixelAndClipsToTheScreen) {
     const PutCase cases[] = {
-        {0, 0, 1, 1},       {3, 5, 4, 2},     {7, 1, 2, 3},     {13, 20, 66, 61},  {280, 180, 66, 61},
-        {600, 450, 80, 60}, {-5, -7, 20, 20}, {-30, 10, 31, 5}, {635, 470, 9, 20}, {0, 0, 640, 480},
-        {-100, 2, 900, 3},  {8, 8, 16, 16},
+        {0, 0, 1, 1},       {3, 5, 4, 2},       {7, 1, 2, 3},      {13, 20, 66, 61},
+        {280, 180, 66, 61}, {600, 450, 80, 60}, {-5, -7, 20, 20},  {-30, 10, 31, 5},
+        {635, 470, 9, 20},  {0, 0, 640, 480},   {-100, 2, 900, 3}, {8, 8, 16, 16},
     };
     std::mt19937 random(7);
     for (const PutCase& c : cases)
@@ -92,7 +92,8 @@ TEST_F(Graphics, PutImageCombinesEveryPixelAndClipsToTheScreen) {
             for (int y = 0; y < H; ++y)
                 for (int x = 0; x < W; ++x) before[y * W + x] = screenPixel(x, y);
 
-            bgi::putimage(static_cast<int16_t>(c.left), static_cast<int16_t>(c.top), image.data(), op);
+            bgi::putimage(static_cast<int16_t>(c.left), static_cast<int16_t>(c.top), image.data(),
+                          op);
 
             int wrong = 0;
             for (int y = 0; y < H; ++y)
@@ -103,7 +104,8 @@ TEST_F(Graphics, PutImageCombinesEveryPixelAndClipsToTheScreen) {
                     const int expected = inside ? combine(op, old, colours[iy * c.w + ix]) : old;
                     wrong += screenPixel(x, y) != expected;
                 }
-            EXPECT_EQ(wrong, 0) << "at " << c.left << "," << c.top << " " << c.w << "x" << c.h << " op " << op;
+            EXPECT_EQ(wrong, 0) << "at " << c.left << "," << c.top << " " << c.w << "x" << c.h
+                                << " op " << op;
         }
 }
 
@@ -119,12 +121,14 @@ TEST_F(Graphics, PutImageLeavesThePlainWriteState) {
 }
 
 TEST_F(Graphics, GetImageStoresTheRectangleInThePictureLayout) {
-    const PutCase cases[] = {{0, 0, 1, 1}, {5, 9, 13, 7}, {280, 180, 66, 61}, {630, 470, 10, 10}, {0, 0, 640, 480}};
+    const PutCase cases[] = {
+        {0, 0, 1, 1}, {5, 9, 13, 7}, {280, 180, 66, 61}, {630, 470, 10, 10}, {0, 0, 640, 480}};
     for (const PutCase& c : cases) {
         const int b = (c.w + 7) / 8;
         std::vector<uint8_t> image(4 + 4 * b * c.h + 16, 0xEE);
-        bgi::getimage(static_cast<int16_t>(c.left), static_cast<int16_t>(c.top), static_cast<int16_t>(c.left + c.w - 1),
-                      static_cast<int16_t>(c.top + c.h - 1), image.data());
+        bgi::getimage(static_cast<int16_t>(c.left), static_cast<int16_t>(c.top),
+                      static_cast<int16_t>(c.left + c.w - 1), static_cast<int16_t>(c.top + c.h - 1),
+                      image.data());
         EXPECT_EQ(image[0] | image[1] << 8, c.w - 1);
         EXPECT_EQ(image[2] | image[3] << 8, c.h - 1);
         int wrong = 0;
@@ -132,7 +136,8 @@ TEST_F(Graphics, GetImageStoresTheRectangleInThePictureLayout) {
             for (int x = 0; x < c.w; ++x) {
                 int colour = 0;
                 for (int plane = 0; plane < 4; ++plane)
-                    if (image[4 + (4 * y + plane) * b + x / 8] & (0x80 >> x % 8)) colour |= 8 >> plane;
+                    if (image[4 + (4 * y + plane) * b + x / 8] & (0x80 >> x % 8))
+                        colour |= 8 >> plane;
                 wrong += colour != screenPixel(c.left + x, c.top + y);
             }
         EXPECT_EQ(wrong, 0) << c.left << "," << c.top;
@@ -142,7 +147,8 @@ TEST_F(Graphics, GetImageStoresTheRectangleInThePictureLayout) {
         std::vector<int> before(W * H);
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) before[y * W + x] = screenPixel(x, y);
-        bgi::putimage(static_cast<int16_t>(c.left), static_cast<int16_t>(c.top), image.data(), bgi::COPY_PUT);
+        bgi::putimage(static_cast<int16_t>(c.left), static_cast<int16_t>(c.top), image.data(),
+                      bgi::COPY_PUT);
         int changed = 0;
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) changed += screenPixel(x, y) != before[y * W + x];
@@ -193,8 +199,8 @@ TEST(GraphicsDriver, InitGraphWantsTheDriverRegisteredAndTheVgaHiMode) {
     EXPECT_EQ(gd, bgi::grInvalidMode);
     EXPECT_EQ(bgi::graphresult(), bgi::grInvalidMode);
     EXPECT_EQ(bgi::graphresult(), bgi::grOk);  // reading the result clears it
-    EXPECT_EQ(pc::biosData()[0x49], 0x03);  // still in text mode
-    gd = 0;  // detect
+    EXPECT_EQ(pc::biosData()[0x49], 0x03);     // still in text mode
+    gd = 0;                                    // detect
     bgi::initgraph(&gd, &gm, "");
     EXPECT_EQ(gd, bgi::VGA);
     EXPECT_EQ(gm, bgi::VGAHI);

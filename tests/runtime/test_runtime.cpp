@@ -183,7 +183,7 @@ TEST_F(Runtime, SegmentsReachTheBiosDataAreaAndDisplayMemory) {
     EXPECT_EQ(pc::biosData()[0x4A], 0x34);
     EXPECT_EQ(pc::biosData()[0x4B], 0x12);
     dos::pokeb(0xA000, 0x0100, 0x5A);  // write mode 0, all planes after the power-on mode set
-    dos::outport(0x3CE, 0x0204);  // Read Map Select: plane 2
+    dos::outport(0x3CE, 0x0204);       // Read Map Select: plane 2
     EXPECT_EQ(dos::peekb(0xA000, 0x0100), pc::vga().planes[2][0x0100]);
     EXPECT_EQ(dos::peekb(0xB000, 0), 0xFF);  // nothing else is there
 }

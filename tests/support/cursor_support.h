@@ -71,7 +71,8 @@ inline Shape shapeOfPicture(const uint8_t* pcx) {
         }
         for (int x = 0; x < width; ++x)
             for (int plane = 0; plane < 4; ++plane)
-                if (line[plane * bplin + x / 8] & (0x80 >> x % 8)) pixels[y * width + x] |= 1 << plane;
+                if (line[plane * bplin + x / 8] & (0x80 >> x % 8))
+                    pixels[y * width + x] |= 1 << plane;
     }
     Shape s{width / 2, height, {}, {}};
     for (int y = 0; y < height; ++y)
@@ -90,7 +91,9 @@ inline Planes withCursor(const Planes& background, const Shape& s, int hx, int h
         for (int x = 0; x < s.w; ++x) {
             const int sx = px - hx + x, sy = py - hy + y;
             if (sx < 0 || sy < 0 || sx >= screenW || sy >= screenH) continue;
-            screentest::setPixel(screen, sx, sy, (screentest::pixelOf(background, sx, sy) & s.andAt(x, y)) | s.orAt(x, y));
+            screentest::setPixel(
+                screen, sx, sy,
+                (screentest::pixelOf(background, sx, sy) & s.andAt(x, y)) | s.orAt(x, y));
         }
     return screen;
 }

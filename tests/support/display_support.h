@@ -28,7 +28,8 @@ inline Planes displayPlanes() { return pc::vga().planes; }
 inline int pixelOf(const Planes& planes, int x, int y, int columns = 80) {
     const size_t offset = static_cast<size_t>(y * columns + x / 8) & 0xFFFF;
     int colour = 0;
-    for (int p = 0; p < 4; ++p) colour |= (planes[static_cast<size_t>(p)][offset] >> (7 - x % 8) & 1) << p;
+    for (int p = 0; p < 4; ++p)
+        colour |= (planes[static_cast<size_t>(p)][offset] >> (7 - x % 8) & 1) << p;
     return colour;
 }
 

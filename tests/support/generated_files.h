@@ -29,7 +29,8 @@ struct GeneratedFile {
 inline void expectGeneratorReproduces(const std::string& generator, const std::string& committedDir,
                                       const std::vector<GeneratedFile>& files) {
     const ScratchDir scratch;
-    const std::string command = std::string(TOOLS_BIN_DIR) + "/" + generator + " " + scratch.path().string();
+    const std::string command =
+        std::string(TOOLS_BIN_DIR) + "/" + generator + " " + scratch.path().string();
     ASSERT_EQ(std::system(command.c_str()), 0);
     for (const GeneratedFile& f : files) {
         const std::vector<char> made = fileBytes((scratch / f.name).string());

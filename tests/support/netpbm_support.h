@@ -18,7 +18,9 @@ namespace netpbmtest {
 using pcxtest::Bytes;
 using pcxtest::RgbImage;
 
-inline bool haveNetpbm() { return std::system("command -v ppmtopcx >/dev/null && command -v pcxtoppm >/dev/null") == 0; }
+inline bool haveNetpbm() {
+    return std::system("command -v ppmtopcx >/dev/null && command -v pcxtoppm >/dev/null") == 0;
+}
 
 // A folder of this process's own, removed when it ends: CTest runs the cases
 // side by side.
@@ -30,9 +32,9 @@ inline std::filesystem::path scratch(const std::string& name) {
 // Sixteen distinct colours.
 inline uint8_t colourValue(int index, int channel) {
     static const uint8_t table[16][3] = {
-        {0, 0, 0},     {128, 0, 0},   {0, 128, 0},   {128, 128, 0}, {0, 0, 128},    {128, 0, 128},
-        {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0}, {0, 255, 0},  {255, 255, 0},
-        {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+        {0, 0, 0},     {128, 0, 0},     {0, 128, 0},     {128, 128, 0},  {0, 0, 128}, {128, 0, 128},
+        {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0},    {0, 255, 0}, {255, 255, 0},
+        {0, 0, 255},   {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
     return table[index][channel];
 }
 
@@ -80,7 +82,8 @@ inline bool readPpm(const std::filesystem::path& path, RgbImage& img) {
 inline Bytes ppmtopcx(int w, int h, const std::vector<int>& px, const std::string& flags) {
     const std::filesystem::path ppm = scratch("in.ppm"), pcx = scratch("out.pcx");
     writePpm(ppm, w, h, px);
-    const std::string cmd = "ppmtopcx -quiet -planes=4 " + flags + " " + ppm.string() + " > " + pcx.string();
+    const std::string cmd =
+        "ppmtopcx -quiet -planes=4 " + flags + " " + ppm.string() + " > " + pcx.string();
     if (std::system(cmd.c_str()) != 0) return {};
     return pcxtest::readFile(pcx.string());
 }

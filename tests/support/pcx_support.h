@@ -54,8 +54,8 @@ inline constexpr size_t guard = 64;
 // all first filled with `fill`.
 struct Decoded {
     int16_t result = -1;
-    Bytes buf;              // size + guard bytes
-    long streamPos = -1;    // ftell after getPCX (stream sources)
+    Bytes buf;            // size + guard bytes
+    long streamPos = -1;  // ftell after getPCX (stream sources)
     grlibpcx::PCXheader header{};
 };
 
@@ -63,8 +63,8 @@ inline size_t bufferBytes(int32_t w, int32_t h) {
     return 4 + static_cast<size_t>(h) * 4 * static_cast<size_t>((w + 7) / 8);
 }
 
-inline Decoded decode(const Bytes& file, bool stream, int16_t dx, int16_t dy, int16_t w,
-                      int16_t h, size_t size, uint8_t fill = sentinel) {
+inline Decoded decode(const Bytes& file, bool stream, int16_t dx, int16_t dy, int16_t w, int16_t h,
+                      size_t size, uint8_t fill = sentinel) {
     Decoded d;
     d.buf.assign(size + guard, fill);
     uint8_t palette[48];

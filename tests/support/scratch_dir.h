@@ -14,7 +14,8 @@ namespace testsupport {
 class ScratchDir {
 public:
     ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "grlibpcx_test_XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "grlibpcx_test_XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
         path_ = pattern;
     }

@@ -12,8 +12,8 @@
 
 namespace screentest {
 
-using displaytest::Planes;
 using displaytest::pixelOf;
+using displaytest::Planes;
 constexpr int screenW = 640, screenH = 480, lineBytes = 80;
 
 inline void setPixel(Planes& planes, int x, int y, int c) {
@@ -39,8 +39,10 @@ inline std::string firstDifference(const Planes& expected) {
         for (size_t i = 0; i < expected[p].size(); ++i)
             if (planes[p][i] != expected[p][i]) {
                 if (i >= static_cast<size_t>(lineBytes * screenH))
-                    return "off-screen byte " + std::to_string(i) + " of plane " + std::to_string(p);
-                const int y = static_cast<int>(i) / lineBytes, x = static_cast<int>(i) % lineBytes * 8;
+                    return "off-screen byte " + std::to_string(i) + " of plane " +
+                           std::to_string(p);
+                const int y = static_cast<int>(i) / lineBytes,
+                          x = static_cast<int>(i) % lineBytes * 8;
                 return "plane " + std::to_string(p) + " at (" + std::to_string(x) + ".." +
                        std::to_string(x + 7) + ", " + std::to_string(y) + ")";
             }

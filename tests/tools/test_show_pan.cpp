@@ -13,8 +13,8 @@
 #include "dos.h"
 #include "graphics_library.h"
 #include "grlibpcx.h"
-#include "keyboard.h"
 #include "key_layout.h"
+#include "keyboard.h"
 #include "machine.h"
 #include "machine_fixture.h"
 #include "pcx_encoder.h"
@@ -73,7 +73,9 @@ public:
     void present(const pc::Frame& f) override {
         const View last = shown.empty() ? View{0, 0} : shown.back().view;
         const int farLeft = placement_.lastLeft(), farTop = placement_.lastTop();
-        std::vector<View> candidates = {last, {0, last.top}, {farLeft, last.top},
+        std::vector<View> candidates = {last,
+                                        {0, last.top},
+                                        {farLeft, last.top},
                                         {last.left, std::min(last.top + 480, farTop)},
                                         {last.left, std::max(last.top - 480, 0)}};
         for (int step : {1, -1, 32, -32}) {
@@ -81,7 +83,8 @@ public:
             candidates.push_back({last.left, last.top + step});
         }
         for (const View& v : candidates)
-            if (v.left >= 0 && v.left <= farLeft && v.top >= 0 && v.top <= farTop && shows(*f.screen, v)) {
+            if (v.left >= 0 && v.left <= farLeft && v.top >= 0 && v.top <= farTop &&
+                shows(*f.screen, v)) {
                 shown.push_back({f.ns, v});
                 return;
             }
@@ -145,7 +148,8 @@ Decoded decode(std::vector<uint8_t>& file) {
         for (int x = 0; x < pictureW; ++x) {
             int c = 0;
             for (size_t k = 0; k < 4; ++k)  // plane rows of colour bits 3, 2, 1, 0
-                c = c << 1 | (buf[4 + (4 * static_cast<size_t>(y) + k) * b + x / 8] >> (7 - x % 8) & 1);
+                c = c << 1 |
+                    (buf[4 + (4 * static_cast<size_t>(y) + k) * b + x / 8] >> (7 - x % 8) & 1);
             d.colour[static_cast<size_t>(y) * pictureW + x] = static_cast<uint8_t>(c);
         }
     dos::farfree(buf);
@@ -165,7 +169,8 @@ protected:
 
     void start(const pc::MachineConfig& config) {
         const std::vector<uint8_t> pixels = picturePixels();
-        file_ = pcxencoder::encodePicture(pixels, {pictureW, pictureH, pcxencoder::standardColours});
+        file_ =
+            pcxencoder::encodePicture(pixels, {pictureW, pictureH, pcxencoder::standardColours});
         testsupport::quietMachine(config);
         decoded_ = decode(file_);
         ASSERT_EQ(decoded_.colour, pixels);
@@ -177,12 +182,8 @@ protected:
         frontEnd = owned.get();
         pc::frontEnd() = std::move(owned);
         pc::trace().tracing = true;
-        pcxtool::ShowPicture picture{.source = {},
-                                     .bytes = file_,
-                                     .region = p.region,
-                                     .x = p.x,
-                                     .y = p.y,
-                                     .colours = {}};
+        pcxtool::ShowPicture picture{
+            .source = {}, .bytes = file_, .region = p.region, .x = p.x, .y = p.y, .colours = {}};
         std::copy_n(pcxencoder::standardColours, 48, picture.colours.rgb);
         std::string failure;
         const int status = pcxtool::showPicture(picture, failure);
@@ -210,11 +211,11 @@ uint64_t startAddressWrittenAfter(uint64_t ns) {
 
 TEST_F(ShowPan, EveryFrameIsTheViewTheKeysMovedTo) {
     std::vector<Key> keys = {{300 * ms, key("right")}};
-    hold(keys, "down", 600 * ms, 2000 * ms);   // past the 512 lines display memory holds
-    keys.push_back({2500 * ms, key("end")});   // past its 1024 columns
+    hold(keys, "down", 600 * ms, 2000 * ms);  // past the 512 lines display memory holds
+    keys.push_back({2500 * ms, key("end")});  // past its 1024 columns
     hold(keys, "left", 3000 * ms, 3800 * ms);
     keys.push_back({4200 * ms, key("pgdn")});
-    hold(keys, "up", 4600 * ms, 5400 * ms);     // back above what it holds
+    hold(keys, "up", 4600 * ms, 5400 * ms);  // back above what it holds
     keys.push_back({5800 * ms, key("home")});
     keys.push_back({6200 * ms, key("q")});
     PanningFrontEnd* f = nullptr;
@@ -323,7 +324,7 @@ TEST_F(ShowPan, OnTheIsaBusStripsAreDrawnOffTheScreen) {
     for (int i = 0; i < 12; ++i) keys.push_back({press(i), key("right")});
     hold(keys, "right", 4000 * ms, 4800 * ms);  // past the 384 columns beyond the screen
     keys.push_back({5200 * ms, key("down")});
-    hold(keys, "down", 5500 * ms, 6200 * ms);   // past the 32 lines beyond it
+    hold(keys, "down", 5500 * ms, 6200 * ms);  // past the 32 lines beyond it
     keys.push_back({6700 * ms, key("right")});
     keys.push_back({7200 * ms, key("q")});
     PanningFrontEnd* f = nullptr;

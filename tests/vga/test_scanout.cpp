@@ -42,7 +42,8 @@ std::unique_ptr<pc::Vga> patternedVga() {
             byte = static_cast<uint8_t>(x >> 11);
         }
     for (int i = 0; i < 256; ++i)
-        vga->dac.rgb[i] = {uint8_t(i & 0x3F), uint8_t((i >> 2) & 0x3F), uint8_t((i * 3 + 1) & 0x3F)};
+        vga->dac.rgb[i] = {uint8_t(i & 0x3F), uint8_t((i >> 2) & 0x3F),
+                           uint8_t((i * 3 + 1) & 0x3F)};
     for (uint8_t n = 0; n < 16; ++n) setAr(*vga, n, static_cast<uint8_t>((n * 11 + 7) & 0x3F));
     setAr(*vga, 0x10, 0x01);
     setAr(*vga, 0x11, 0x2B);
@@ -75,7 +76,8 @@ uint8_t bitIf(bool on, uint8_t bit) { return on ? bit : 0; }
 
 void apply(pc::Vga& vga, const Setting& s) {
     writeIndexed(vga, pc::crtcIndexPort, 0x13, s.offset);
-    const uint8_t overflow = static_cast<uint8_t>(0x3E & ~0x52) | bitIf(s.displayEnd & 0x100, 0x02) |
+    const uint8_t overflow = static_cast<uint8_t>(0x3E & ~0x52) |
+                             bitIf(s.displayEnd & 0x100, 0x02) |
                              bitIf(s.lineCompare & 0x100, 0x10) | bitIf(s.displayEnd & 0x200, 0x40);
     writeIndexed(vga, pc::crtcIndexPort, 0x07, overflow);
     writeIndexed(vga, pc::crtcIndexPort, 0x09, s.scanLines | bitIf(s.lineCompare & 0x200, 0x40));
@@ -125,12 +127,12 @@ uint8_t modelDacIndex(const pc::Vga& vga, const Setting& s, int x, int y) {
 const Setting settings[] = {
     {0x0000, 0x28, 0, 0x0F, 0x01, 0x00, 0xFF},  // mode 12h as set up
     {0x1234, 0x28, 3, 0x0F, 0x01, 0x00, 0xFF},
-    {0xFFF0, 0x28, 7, 0x0F, 0x01, 0x00, 0xFF},  // line 0 wraps at 64 KB
-    {0x8001, 0x50, 5, 0x0F, 0x01, 0x00, 0xFF},  // wide lines, later ones wrap
-    {0x0100, 0x2C, 1, 0x0F, 0x01, 0x00, 0xFF},  // a wider virtual screen
-    {0x0000, 0x14, 0, 0x0F, 0x01, 0x00, 0xFF},  // narrower than the screen: bytes repeat
+    {0xFFF0, 0x28, 7, 0x0F, 0x01, 0x00, 0xFF},     // line 0 wraps at 64 KB
+    {0x8001, 0x50, 5, 0x0F, 0x01, 0x00, 0xFF},     // wide lines, later ones wrap
+    {0x0100, 0x2C, 1, 0x0F, 0x01, 0x00, 0xFF},     // a wider virtual screen
+    {0x0000, 0x14, 0, 0x0F, 0x01, 0x00, 0xFF},     // narrower than the screen: bytes repeat
     {0x0000, 0x28, 0x0B, 0x0F, 0x01, 0x00, 0xFF},  // panning 11 shifts by 3
-    {0x0000, 0x28, 2, 0x05, 0x01, 0x00, 0xFF},  // planes 1 and 3 off
+    {0x0000, 0x28, 2, 0x05, 0x01, 0x00, 0xFF},     // planes 1 and 3 off
     {0x0000, 0x28, 0, 0x0A, 0x01, 0x00, 0xFF},
     {0x0000, 0x28, 0, 0x0F, 0x81, 0x09, 0xFF},  // bits 4-5 from colour select
     {0x0000, 0x28, 0, 0x0F, 0x01, 0x0E, 0xFF},  // bits 6-7 from colour select only
@@ -153,7 +155,7 @@ const Setting settings[] = {
     {0x0800, 0x2C, 5, 0x0F, 0x21, 0x00, 0xFF, 255},  // bit 8 clear
     {0x0800, 0x2C, 5, 0x0F, 0x21, 0x00, 0xFF, 256},  // bit 8 from CR 7
     {0x0000, 0x28, 7, 0x0F, 0x21, 0x00, 0xFF, 478},
-    {0x0000, 0x28, 7, 0x0F, 0x21, 0x00, 0xFF, 479},  // the last line: no split shows
+    {0x0000, 0x28, 7, 0x0F, 0x21, 0x00, 0xFF, 479},    // the last line: no split shows
     {0x0000, 0x28, 7, 0x0F, 0x21, 0x00, 0xFF, 0x1FF},  // bit 9 clear: never reached either
     // Maximum Scan Line: each row on several lines; double scanning doubles that.
     {0x0000, 0x28, 0, 0x0F, 0x01, 0x00, 0xFF, 0x3FF, 0x01},
@@ -167,7 +169,7 @@ const Setting settings[] = {
     {0x0000, 0x28, 0, 0x0F, 0x01, 0x00, 0xFF, 0x3FF, 0x07, 479, 7},
     {0x0140, 0x28, 2, 0x0F, 0x01, 0x00, 0xFF, 0x3FF, 0x0F, 479, 1},
     {0x0100, 0x28, 0, 0x0F, 0x01, 0x00, 0xFF, 0x3FF, 0x83, 479, 2},  // double scanned
-    {0x0100, 0x28, 3, 0x0F, 0x21, 0x00, 0xFF, 200, 0x03, 479, 2},     // not below the split
+    {0x0100, 0x28, 3, 0x0F, 0x21, 0x00, 0xFF, 200, 0x03, 479, 2},    // not below the split
     // Vertical Display End: the border below it.
     {0x0000, 0x28, 0, 0x0F, 0x01, 0x00, 0xFF, 0x3FF, 0x00, 399},
     {0x0000, 0x28, 1, 0x0F, 0x21, 0x00, 0x3F, 100, 0x00, 399},
@@ -187,7 +189,8 @@ TEST_P(ScanOut, EveryPixelMatchesTheDisplayPathModel) {
         for (int x = 0; x < width; ++x) {
             const uint8_t index = modelDacIndex(*vga, s, x, y);
             ASSERT_EQ(screen->dacIndex[y * width + x], index) << "x " << x << " y " << y;
-            ASSERT_EQ(screen->rgb[y * width + x], rgbOf(vga->dac.rgb[index])) << "x " << x << " y " << y;
+            ASSERT_EQ(screen->rgb[y * width + x], rgbOf(vga->dac.rgb[index]))
+                << "x " << x << " y " << y;
         }
 }
 
@@ -197,7 +200,8 @@ TEST_P(ScanOut, ColourNumberAtIsThePlaneValueAfterPanning) {
     apply(*vga, s);
     for (int y = 0; y < height; y += 7)
         for (int x = 0; x < width; ++x)
-            ASSERT_EQ(pc::colourNumberAt(*vga, {s.start, s.panning}, x, y), modelColourNumber(*vga, s, x, y))
+            ASSERT_EQ(pc::colourNumberAt(*vga, {s.start, s.panning}, x, y),
+                      modelColourNumber(*vga, s, x, y))
                 << "x " << x << " y " << y;
 }
 
@@ -226,7 +230,8 @@ TEST_P(ScanOut, TheLinesShowingAByteAreTheLinesThatFetchIt) {
         for (int i = 0; i < shown.count; ++i)
             for (int y = shown.ranges[i].first; y < shown.ranges[i].last; ++y) got[y] = true;
         for (int y = 0; y < height; ++y) {
-            if (shown.everyLine) break;  // a plane's worth of rows: every line is taken as showing it
+            if (shown.everyLine)
+                break;  // a plane's worth of rows: every line is taken as showing it
             ASSERT_EQ(got[y], expected[y]) << "offset " << offset << " line " << y;
         }
     }
@@ -248,7 +253,8 @@ TEST(ScanOutWorked, ModeTwelveColours) {
     pc::vgaOut(*vga, pc::dacWriteIndexPort, 0);
     for (int i = 0; i < 64; ++i) {
         const auto b = [i](int n) { return (i >> n) & 1; };
-        for (int v : {0x2A * b(2) + 0x15 * b(5), 0x2A * b(1) + 0x15 * b(4), 0x2A * b(0) + 0x15 * b(3)})
+        for (int v :
+             {0x2A * b(2) + 0x15 * b(5), 0x2A * b(1) + 0x15 * b(4), 0x2A * b(0) + 0x15 * b(3)})
             pc::vgaOut(*vga, pc::dacDataPort, static_cast<uint8_t>(v));
     }
     // Pixels 0-15 of line 2 in colours 0-15: plane bytes at 160 and 161.
@@ -292,8 +298,10 @@ TEST(ScanOutWorked, PanningTakesPixelsFromTheNextByte) {
         for (int x = 0; x < 16; ++x) {
             const int shown = x + pan;
             const uint8_t colour = shown == 7 ? 1 : shown == 8 ? 8 : 0;
-            EXPECT_EQ(pc::colourNumberAt(*vga, {0, pan}, x, 0), colour) << "pan " << int(pan) << " x " << x;
-            EXPECT_EQ(screen->dacIndex[x], vga->attribute.palette[colour]) << "pan " << int(pan) << " x " << x;
+            EXPECT_EQ(pc::colourNumberAt(*vga, {0, pan}, x, 0), colour)
+                << "pan " << int(pan) << " x " << x;
+            EXPECT_EQ(screen->dacIndex[x], vga->attribute.palette[colour])
+                << "pan " << int(pan) << " x " << x;
         }
     }
 }
@@ -327,7 +335,8 @@ TEST(ScanOutPartial, RangesOutsideThePictureAreClipped) {
     pc::scanOut(*vga, {0, 0}, *screen, 300, 300);
     pc::scanOut(*vga, {0, 0}, *screen, 310, 305);
     const Setting s = settings[0];
-    for (int y : {0, 1, 478, 479}) EXPECT_EQ(screen->dacIndex[y * width + 9], modelDacIndex(*vga, s, 9, y));
+    for (int y : {0, 1, 478, 479})
+        EXPECT_EQ(screen->dacIndex[y * width + 9], modelDacIndex(*vga, s, 9, y));
     for (int y : {2, 300, 305, 477}) EXPECT_EQ(screen->dacIndex[y * width + 9], 0xAB) << y;
     EXPECT_EQ(pc::colourNumberAt(*vga, {0, 0}, -1, 0), 0);
     EXPECT_EQ(pc::colourNumberAt(*vga, {0, 0}, 0, 480), 0);

@@ -125,9 +125,9 @@ TEST(Attribute, WritesAlternateIndexAndData) {
 
 TEST(Attribute, ReadingInputStatus1ResetsTheFlipFlopToIndex) {
     auto vga = newVga();
-    pc::vgaOut(*vga, 0x3C0, 0x02);                       // index 2, data next
-    EXPECT_EQ(pc::vgaIn(*vga, 0x3DA, 0x09), 0x09);       // status bits as given
-    pc::vgaOut(*vga, 0x3C0, 0x12);                       // so this is an index again
+    pc::vgaOut(*vga, 0x3C0, 0x02);                  // index 2, data next
+    EXPECT_EQ(pc::vgaIn(*vga, 0x3DA, 0x09), 0x09);  // status bits as given
+    pc::vgaOut(*vga, 0x3C0, 0x12);                  // so this is an index again
     pc::vgaOut(*vga, 0x3C0, 0x05);
     EXPECT_EQ(vga->attribute.palette[0x02], 0x00);
     EXPECT_EQ(vga->attribute.colorPlaneEnable, 0x05);
@@ -180,7 +180,8 @@ TEST(Dac, WritesAutoIncrementAndWrapAt255) {
     for (int k = 0; k < 8; ++k)
         for (int c = 0; c < 3; ++c) pc::vgaOut(*vga, 0x3C9, static_cast<uint8_t>(7 * k + c));
     for (int k = 0; k < 8; ++k) {
-        const std::array<uint8_t, 3> expected = {uint8_t(7 * k), uint8_t(7 * k + 1), uint8_t(7 * k + 2)};
+        const std::array<uint8_t, 3> expected = {uint8_t(7 * k), uint8_t(7 * k + 1),
+                                                 uint8_t(7 * k + 2)};
         EXPECT_EQ(vga->dac.rgb[(250 + k) % 256], expected) << "entry " << (250 + k) % 256;
     }
     EXPECT_EQ(in(*vga, 0x3C8), 2);  // the write index after the last blue
@@ -272,8 +273,7 @@ TEST(Ports, UnknownPortsReadFF) {
     auto vga = newVga();
     constexpr std::array<uint16_t, 8> unknown{0x0000, 0x0060, 0x03B4, 0x03BA,
                                               0x03C3, 0x03D0, 0x03DB, 0xFFFF};
-    for (uint16_t port : unknown)
-        EXPECT_EQ(in(*vga, port), 0xFF) << std::hex << port;
+    for (uint16_t port : unknown) EXPECT_EQ(in(*vga, port), 0xFF) << std::hex << port;
 }
 
 TEST(Ports, ResetRestoresPowerOnState) {

@@ -24,14 +24,14 @@ void putWord(std::vector<uint8_t>& out, int value);
 // is brown): the palette that makes a picture in the default colours look
 // right in any viewer.
 inline constexpr uint8_t standardColours[48] = {
-    0,   0,   0,   0,   0,   170, 0,   170, 0,   0,   170, 170, 170, 0,  0,   170,
-    0,   170, 170, 85,  0,   170, 170, 170, 85,  85,  85,  85,  85,  255, 85, 255,
-    85,  85,  255, 255, 255, 85,  85,  255, 85,  255, 255, 255, 85,  255, 255, 255};
+    0,  0,   0,   0,   0,   170, 0,   170, 0,  0,   170, 170, 170, 0,   0,   170,
+    0,  170, 170, 85,  0,   170, 170, 170, 85, 85,  85,  85,  85,  255, 85,  255,
+    85, 85,  255, 255, 255, 85,  85,  255, 85, 255, 255, 255, 85,  255, 255, 255};
 
 // What one writer's 16-colour pictures carry besides their pixels.
 struct PictureFields {
     int width, height;
-    const uint8_t* palette = nullptr;  // 16 red, green, blue triples of 8 bits; null: 48 zeros
+    const uint8_t* palette = nullptr;       // 16 red, green, blue triples of 8 bits; null: 48 zeros
     int screenWidth = 0, screenHeight = 0;  // the header's shres and svres
     size_t trailingZeros = 0;               // zero bytes after the data
     int version = 3;                        // the header's second byte

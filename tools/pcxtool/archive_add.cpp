@@ -38,10 +38,8 @@ void lockArchive(const std::string& archive, ArchiveLock& lock) {
     for (;;) {
         lock.created = false;
         lock.fd = ::open(archive.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (lock.fd >= 0)
-            lock.created = true;
-        else if (errno == EEXIST)
-            lock.fd = ::open(archive.c_str(), O_RDONLY | O_CLOEXEC);
+        if (lock.fd >= 0) lock.created = true;
+        else if (errno == EEXIST) lock.fd = ::open(archive.c_str(), O_RDONLY | O_CLOEXEC);
         if (lock.fd < 0)
             throw Failure{systemReason(errno == ENOENT ? "cannot create" : "cannot open")};
         struct stat held {

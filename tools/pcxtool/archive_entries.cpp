@@ -25,12 +25,9 @@ std::vector<uint8_t> readArchive(const std::string& archive) {
     std::vector<uint8_t> bytes;
     struct stat st {};
     std::string fault;
-    if (::fstat(fd, &st) != 0)
-        fault = "cannot open: " + std::string(std::strerror(errno));
-    else if (S_ISDIR(st.st_mode))
-        fault = "a directory, not an archive";
-    else if (!S_ISREG(st.st_mode))
-        fault = "not a regular file";
+    if (::fstat(fd, &st) != 0) fault = "cannot open: " + std::string(std::strerror(errno));
+    else if (S_ISDIR(st.st_mode)) fault = "a directory, not an archive";
+    else if (!S_ISREG(st.st_mode)) fault = "not a regular file";
     constexpr size_t block = 1 << 16;
     while (fault.empty()) {
         const size_t at = bytes.size();

@@ -39,21 +39,24 @@ void writeIndexedPng(const std::string& path, const std::vector<uint8_t>& buf,
 void printNotes(const PCXheader& h) {
     if (h.x1 & 7) {
         const int skipped = h.x1 & 7;
-        std::printf("note: x1 %d is not a multiple of 8: the library takes each line's first "
-                    "pixel from bit position %d of its plane rows, where most other decoders "
-                    "start at position 0 (bit 7 of the first byte); their pictures lie %d "
-                    "columns apart",
-                    h.x1, skipped, skipped);
+        std::printf(
+            "note: x1 %d is not a multiple of 8: the library takes each line's first "
+            "pixel from bit position %d of its plane rows, where most other decoders "
+            "start at position 0 (bit 7 of the first byte); their pictures lie %d "
+            "columns apart",
+            h.x1, skipped, skipped);
         const int32_t past = skipped + (int32_t{h.x2} - h.x1 + 1) - 8 * int32_t{h.bplin};
         if (past > 0 && past <= skipped)
-            std::printf(", and the library reads its last %d column%s, past the plane rows, as "
-                        "colour 0",
-                        past, past == 1 ? "" : "s");
+            std::printf(
+                ", and the library reads its last %d column%s, past the plane rows, as "
+                "colour 0",
+                past, past == 1 ? "" : "s");
         std::printf("\n");
     }
     if (h.encod == 0)
-        std::printf("note: encod 0 says the data is uncompressed, but the library decodes it "
-                    "as run-length all the same\n");
+        std::printf(
+            "note: encod 0 says the data is uncompressed, but the library decodes it "
+            "as run-length all the same\n");
 }
 
 }  // namespace
@@ -88,7 +91,9 @@ int info(const std::string& path) {
     const PictureColours shown = pictureColours(h);
     std::printf("\ndac");
     for (int i = 0; i < 48; i += 3) {
-        const auto dac = [&](int c) { return (shown.rgb[i + c] >> 2) << 2 | shown.rgb[i + c] >> 6; };
+        const auto dac = [&](int c) {
+            return (shown.rgb[i + c] >> 2) << 2 | shown.rgb[i + c] >> 6;
+        };
         std::printf(" %02X%02X%02X", dac(0), dac(1), dac(2));
     }
     std::printf("\ncolours %s", shown.standard

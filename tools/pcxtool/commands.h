@@ -20,6 +20,7 @@ void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // An indexed PNG at `path` of the picture buffer `buf` in the 16 colours the
 // picture with header `h` is shown in.
-void writePicturePng(const std::string& path, const std::vector<uint8_t>& buf, const grlibpcx::PCXheader& h);
+void writePicturePng(const std::string& path, const std::vector<uint8_t>& buf,
+                     const grlibpcx::PCXheader& h);
 
 }  // namespace pcxtool

@@ -59,8 +59,8 @@ void setColour(Numbering& n, int number, const uint8_t* rgb) {
 
 // Opaque colours numbered in order into the numbers left free by the
 // transparent pixels' colour, which is black.
-void numberInOrder(Numbering& n, const std::vector<std::pair<int, Rgb>>& keys,
-                   bool transparentUsed, int transparent) {
+void numberInOrder(Numbering& n, const std::vector<std::pair<int, Rgb>>& keys, bool transparentUsed,
+                   int transparent) {
     int next = 0;
     for (const auto& [key, rgb] : keys) {
         if (transparentUsed && next == transparent) ++next;
@@ -79,9 +79,9 @@ int standardNumber(const Rgb& c) {
 Numbering numberRgb(const Colours& c, int transparent) {
     Numbering n;
     n.number[transparentKey] = static_cast<uint8_t>(transparent);
-    const bool standard =
-        c.distinct <= colourCount &&
-        std::all_of(c.used.begin(), c.used.end(), [](const Rgb& u) { return standardNumber(u) >= 0; });
+    const bool standard = c.distinct <= colourCount &&
+                          std::all_of(c.used.begin(), c.used.end(),
+                                      [](const Rgb& u) { return standardNumber(u) >= 0; });
     if (standard) {
         for (size_t k = 0; k < c.used.size(); ++k)
             n.number[k] = static_cast<uint8_t>(standardNumber(c.used[k]));
@@ -111,7 +111,8 @@ Numbering numberIndexed(const Colours& c, const PngImage& png, int transparent) 
     if (count > colourCount) throw Failure{tooManyColours(count)};
     Numbering n;
     for (int i = 0; i < 256; ++i)
-        if (png.alpha[static_cast<size_t>(i)] == 0) n.number[static_cast<size_t>(i)] = static_cast<uint8_t>(transparent);
+        if (png.alpha[static_cast<size_t>(i)] == 0)
+            n.number[static_cast<size_t>(i)] = static_cast<uint8_t>(transparent);
     // The palette's order kept, entry i colour i, where every entry used lies
     // among the first 16 and the transparent pixels' colour is none of them.
     const bool kept = std::all_of(opaque.begin(), opaque.end(), [&](const auto& e) {
@@ -122,7 +123,8 @@ Numbering numberIndexed(const Colours& c, const PngImage& png, int transparent) 
         return n;
     }
     for (int i = 0; i < colourCount; ++i) setColour(n, i, &png.palette[3 * i]);
-    for (const auto& e : opaque) n.number[static_cast<size_t>(e.first)] = static_cast<uint8_t>(e.first);
+    for (const auto& e : opaque)
+        n.number[static_cast<size_t>(e.first)] = static_cast<uint8_t>(e.first);
     return n;
 }
 
@@ -180,8 +182,8 @@ std::vector<uint8_t> encodePng(const std::vector<uint8_t>& bytes, const EncodeOp
                                   "can name"};
                 keys.reserve(static_cast<size_t>(png.width) * static_cast<size_t>(png.height));
                 if (o.standardPalette) {
-                    mapping = std::make_unique<StandardMapping>(png.width, o.dither,
-                                                                static_cast<uint8_t>(o.transparent));
+                    mapping = std::make_unique<StandardMapping>(
+                        png.width, o.dither, static_cast<uint8_t>(o.transparent));
                     if (png.indexed) expanded.resize(4 * static_cast<size_t>(png.width));
                 } else if (!png.indexed) {
                     colours.keyOf.assign(size_t{1} << 24, unseen);
@@ -206,7 +208,8 @@ std::vector<uint8_t> encodePng(const std::vector<uint8_t>& bytes, const EncodeOp
 
     Numbering numbering;
     if (mapping) {
-        for (int i = 0; i < colourCount; ++i) numbering.number[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
+        for (int i = 0; i < colourCount; ++i)
+            numbering.number[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
         std::memcpy(numbering.palette, pcxencoder::standardColours, sizeof numbering.palette);
     } else {
         numbering = png.indexed ? numberIndexed(colours, png, o.transparent)

@@ -216,10 +216,8 @@ int main(int argc, char** argv) {
         const std::string subject = !f.path.empty()        ? f.path
                                     : a.positional.empty() ? ""
                                                            : a.positional[0];
-        if (subject.empty())
-            std::fprintf(stderr, "pcxtool: %s\n", f.message.c_str());
-        else
-            std::fprintf(stderr, "pcxtool: %s: %s\n", subject.c_str(), f.message.c_str());
+        if (subject.empty()) std::fprintf(stderr, "pcxtool: %s\n", f.message.c_str());
+        else std::fprintf(stderr, "pcxtool: %s: %s\n", subject.c_str(), f.message.c_str());
     }
     return pcxtool::exitBad;
 }

@@ -115,8 +115,8 @@ Decoded decodeRows(std::vector<uint8_t>& file, const PCXheader& header, const Wi
     }
     if (fp) std::fclose(fp);
     if (r == grlibpcx::pcxDone && memory)
-        r = grlibpcx::getPCXMem(file.data(), static_cast<uint32_t>(file.size()), h, buf,
-                                s(part.dx), s(part.dy), s(part.w), s(part.h));
+        r = grlibpcx::getPCXMem(file.data(), static_cast<uint32_t>(file.size()), h, buf, s(part.dx),
+                                s(part.dy), s(part.w), s(part.h));
     std::vector<uint8_t> out(buf, buf + bytes);
     dos::farfree(buf);
     const bool wholePicture = named.dx == 0 && named.dy == 0 &&

@@ -10,8 +10,10 @@ namespace pcxtool {
 
 PictureColours pictureColours(const grlibpcx::PCXheader& h) {
     PictureColours colours{};
-    colours.standard = std::all_of(std::begin(h.clrma), std::end(h.clrma), [](uint8_t v) { return v == 0; });
-    std::memcpy(colours.rgb, colours.standard ? pcxencoder::standardColours : h.clrma, sizeof colours.rgb);
+    colours.standard =
+        std::all_of(std::begin(h.clrma), std::end(h.clrma), [](uint8_t v) { return v == 0; });
+    std::memcpy(colours.rgb, colours.standard ? pcxencoder::standardColours : h.clrma,
+                sizeof colours.rgb);
     return colours;
 }
 

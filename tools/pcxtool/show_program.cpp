@@ -68,8 +68,9 @@ private:
     std::FILE* findInArchive(std::string& failure) {
         const PictureSource& s = picture_.source;
         if (grlibpcx::PosPoint(s.path.c_str(), s.number, "") == 0) return grlibpcx::fp;
-        failure = grlibpcx::fp ? "picture " + std::to_string(s.number) + " is no longer in the archive"
-                               : "the archive can no longer be opened for reading and updating";
+        failure = grlibpcx::fp
+                      ? "picture " + std::to_string(s.number) + " is no longer in the archive"
+                      : "the archive can no longer be opened for reading and updating";
         return nullptr;
     }
 
@@ -111,8 +112,8 @@ void takeKeys(Motion& m, const VirtualScreen& screen, uint64_t frame, bool wait)
         if (key != 0) continue;
         const int scan = dos::getch();
         if (isArrow(scan)) {
-            const bool repeat = scan == m.lastArrow &&
-                                (arrowInBatch || frame - m.lastArrowFrame <= repeatFrames);
+            const bool repeat =
+                scan == m.lastArrow && (arrowInBatch || frame - m.lastArrowFrame <= repeatFrames);
             if (repeat) {
                 m.held = scan;
                 m.heldUntil = frame + repeatFrames;

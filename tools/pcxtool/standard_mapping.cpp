@@ -68,8 +68,8 @@ uint8_t StandardMapping::nearest(uint8_t red, uint8_t green, uint8_t blue) {
     double best = 0;
     for (size_t i = 0; i < 16; ++i) {
         const Lab& s = standardLab()[i];
-        const double d = (p.l - s.l) * (p.l - s.l) + (p.a - s.a) * (p.a - s.a) +
-                         (p.b - s.b) * (p.b - s.b);
+        const double d =
+            (p.l - s.l) * (p.l - s.l) + (p.a - s.a) * (p.a - s.a) + (p.b - s.b) * (p.b - s.b);
         if (i == 0 || d < best) {
             best = d;
             known = static_cast<uint8_t>(i);

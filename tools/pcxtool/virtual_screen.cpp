@@ -31,7 +31,8 @@ std::vector<uint8_t> blankPicture() {
     std::vector<uint8_t> file, rows;
     const std::vector<uint8_t> line(VirtualScreen::width, 0);
     pcxencoder::putHeader(file, fields);
-    for (int y = 0; y < VirtualScreen::height; ++y) pcxencoder::encodeLine(file, line.data(), fields, rows);
+    for (int y = 0; y < VirtualScreen::height; ++y)
+        pcxencoder::encodeLine(file, line.data(), fields, rows);
     return file;
 }
 

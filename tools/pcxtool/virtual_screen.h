@@ -29,7 +29,8 @@ struct Rect {
 // Draws the canvas rectangle `part` of the picture, which lies within the
 // picture's canvas rectangle, at display pixel (xS, yS) of the virtual
 // screen; false with the reason in `failure`.
-using DrawPicture = std::function<bool(const Rect& part, int16_t xS, int16_t yS, std::string& failure)>;
+using DrawPicture =
+    std::function<bool(const Rect& part, int16_t xS, int16_t yS, std::string& failure)>;
 
 class VirtualScreen {
 public:
@@ -66,7 +67,7 @@ private:
     Rect picture_;
     DrawPicture draw_;
     int canvasW_, canvasH_;
-    Rect held_;              // the canvas rectangle display memory holds
+    Rect held_;               // the canvas rectangle display memory holds
     int left_ = 0, top_ = 0;  // the view shown
     std::vector<uint8_t> blank_;
     grlibpcx::PCXheader blankHeader_{};
