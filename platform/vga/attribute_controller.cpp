@@ -20,29 +20,19 @@ constexpr uint8_t indexBits = A::registerBits | A::paletteAddressSource;
 // Enable bits 4-5 are the video status mux, panning and colour select 4 bits;
 // the panning is taken once a frame, after the vertical retrace.
 constexpr Entry paletteEntry{nullptr, 0x3F, lines};
+// clang-format off
 constexpr std::array<Entry, ar::count> registers{{
-    paletteEntry,
-    paletteEntry,
-    paletteEntry,
-    paletteEntry,
-    paletteEntry,
-    paletteEntry,
-    paletteEntry,
-    paletteEntry,
-    paletteEntry,
-    paletteEntry,
-    paletteEntry,
-    paletteEntry,
-    paletteEntry,
-    paletteEntry,
-    paletteEntry,
-    paletteEntry,
+    paletteEntry, paletteEntry, paletteEntry, paletteEntry,
+    paletteEntry, paletteEntry, paletteEntry, paletteEntry,
+    paletteEntry, paletteEntry, paletteEntry, paletteEntry,
+    paletteEntry, paletteEntry, paletteEntry, paletteEntry,
     {&A::modeControl, 0xEF, lines},
     {&A::overscanColor, 0xFF, lines},
     {&A::colorPlaneEnable, 0x3F, lines},
     {&A::horizontalPixelPanning, 0x0F, PictureChange::latched},
     {&A::colorSelect, 0x0F, lines},
 }};
+// clang-format on
 
 template <class Unit>
 auto registerOf(Unit& a, const Entry& e, uint8_t index) -> decltype(&a.modeControl) {
