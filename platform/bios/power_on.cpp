@@ -11,14 +11,16 @@
 
 namespace pc {
 
-void resetMachine(const MachineConfig& config) {
+void resetMachine(const MachineConfig& config, std::optional<uint64_t> calendarNs) {
     replaceMachine();
     machine().config = config;
-    // The BIOS takes the time of day from the real-time clock, here the host's.
+    // The BIOS takes the time of day from the real-time clock, the host's
+    // unless the caller set it.
     machine().calendarAtPowerOnNs =
-        static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                  std::chrono::system_clock::now().time_since_epoch())
-                                  .count());
+        calendarNs ? *calendarNs
+                   : static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                               std::chrono::system_clock::now().time_since_epoch())
+                                               .count());
     installInterruptVectors();
     biosClockPowerOn(machine().calendarAtPowerOnNs);
     videoBiosPowerOn();

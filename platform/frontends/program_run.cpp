@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
@@ -213,9 +214,11 @@ int run(int (*program)()) {
             "no display (neither DISPLAY nor WAYLAND_DISPLAY is set): running headless, "
             "nothing is shown; VGAPC_RECORD=run.gif records the screen");
     catchStopSignals();
-    resetMachine(read.settings.machine);
-    if (read.settings.clock)  // set as the BIOS would find it in the real-time clock
-        machine().calendarAtPowerOnNs = *read.settings.clock * 1'000'000'000u;
+    // The real-time clock as VGAPC_CLOCK sets it: what the BIOS's tick count
+    // starts from, and what time() reads.
+    std::optional<uint64_t> calendarNs;
+    if (read.settings.clock) calendarNs = *read.settings.clock * 1'000'000'000u;
+    resetMachine(read.settings.machine, calendarNs);
     if (!openStatistics(read.settings.statsPath)) return exitStatus::badSetting;
     int status = 0;
     std::unique_ptr<FrontEnd> frontEnd = openFrontEnd(read.settings, status);

@@ -4,6 +4,7 @@
 // status it returns.
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "clock.h"
 #include "console.h"
@@ -22,9 +23,11 @@ int run(int (*program)()) {
         tellUser(read.refusal);
         return exitStatus::badSetting;
     }
-    resetMachine(read.settings.machine);
-    if (read.settings.clock)  // set as the BIOS would find it in the real-time clock
-        machine().calendarAtPowerOnNs = *read.settings.clock * 1'000'000'000u;
+    // The real-time clock as VGAPC_CLOCK sets it: what the BIOS's tick count
+    // starts from, and what time() reads.
+    std::optional<uint64_t> calendarNs;
+    if (read.settings.clock) calendarNs = *read.settings.clock * 1'000'000'000u;
+    resetMachine(read.settings.machine, calendarNs);
     console().echoToHost = false;  // the front end shows it on the page
     machine().frontEnd = std::make_unique<WebFrontEnd>(read.settings);
     int status = 0;

@@ -13,6 +13,7 @@
 #include "dos.h"
 #include "machine.h"
 #include "machine_fixture.h"
+#include "power_on.h"
 
 namespace {
 
@@ -208,6 +209,18 @@ TEST_F(BiosClock, StartsFromTheTimeOfDayAtPowerOn) {
     const double secondsOfDay = double(calendarNs % 86'400'000'000'000) / 1e9;
     EXPECT_NEAR(double(ticksInDataArea()), secondsOfDay * 1'193'182 / 65'536, 1.0);
     EXPECT_LT(ticksInDataArea(), 0x1800B0u);
+}
+
+// A real-time clock set for the run (VGAPC_CLOCK) is the one the BIOS reads:
+// at 23:59:59 the count is a second's ticks short of midnight, the same each time.
+TEST_F(BiosClock, StartsFromTheRealTimeClockItIsGiven) {
+    constexpr uint64_t second = 1'000'000'000;
+    constexpr uint64_t lastSecondOfADay = (1'798'156'800 - 1) * second;  // 2026-12-24 23:59:59 UTC
+    for (int run = 0; run < 2; ++run) {
+        pc::resetMachine({}, lastSecondOfADay);
+        EXPECT_EQ(pc::machine().calendarAtPowerOnNs, lastSecondOfADay);
+        EXPECT_EQ(ticksNow(), 0x1800B0u - 16u) << "86,399 s of 18.2065 ticks, rounded down";
+    }
 }
 
 }  // namespace
