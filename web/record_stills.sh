@@ -31,6 +31,7 @@ frame=VGAPC_SCANOUT=frame
 still tirlo 3000 40 "$frame"
 still guide_platform_demo 1000 last "$frame"
 still guide_raster_bars 1000 30
+still guide_detect 1500 last "$frame"
 still guide_pcx_windows 1500 last "$frame"
 still guide_cursor_paint 3000 last "$frame" \
     VGAPC_MOUSE=300:320:240,800:200:300,900:200:300:left,1500:420:330:left,1600:420:330,2000:300:200

@@ -1,17 +1,19 @@
-"""What the recordings of the dissolve, pan and scroll examples must show.
+"""What the recordings of the dissolve, pan, scroll and detect examples must show.
 
   example_frames.py dissolve FRAMES_DIR DAY.ppm NIGHT.ppm
   example_frames.py pan FRAMES_DIR X,Y X,Y ...
   example_frames.py scroll FRAMES_DIR DAY.ppm SHEET.ppm
+  example_frames.py detect RUN.gif [KEY_MS]
 
 FRAMES_DIR holds the numbered PNG frames of a headless recording; the
-pictures are the examples' own, decoded by netpbm. Prints the first fault and
-exits 1, or exits 0.
+pictures are the examples' own, decoded by netpbm. RUN.gif is a GIF
+recording, for the frames' times. Prints the first fault and exits 1, or
+exits 0.
 """
 import sys
 from pathlib import Path
 
-from PIL import Image, ImageChops
+from PIL import Image, ImageChops, ImageSequence
 
 WIDTH, HEIGHT = 640, 480
 
@@ -169,6 +171,67 @@ def scroll(folder, day_path, sheet_path):
         fail(f"the window moved {t} lines and the strip {u} columns: too little")
 
 
+# ---- detect --------------------------------------------------------------------
+
+# The mode's palette registers as the BIOS sets them, and the 64 colours it
+# loads into the DAC: bits 0-2 blue, green and red at 2/3 of full, bits 3-5
+# the same at 1/3 (6-bit levels 42 and 21, 170 and 85 on 8 bits).
+PALETTE = [0, 1, 2, 3, 4, 5, 0x14, 7] + list(range(0x38, 0x40))
+MASKS = [0xFF, 0x07, 0x03, 0x01]
+STEP_MS = 9 * 65536 / 1193182 * 1000  # nine ticks of the timer's 1,193,182 / 65,536 Hz
+STEPS = 20  # 180 ticks
+
+
+def dac_colour(index):
+    def level(bit):
+        return 170 * (index >> bit & 1) + 85 * (index >> (bit + 3) & 1)
+    return (level(2), level(1), level(0))
+
+
+def bars_through(mask):
+    """The sixteen bars, 40 pixels wide, each pixel's DAC index ANDed with the PEL mask."""
+    image = Image.new("RGB", (WIDTH, HEIGHT))
+    for c in range(16):
+        image.paste(dac_colour(PALETTE[c] & mask), (40 * c, 0, 40 * c + 40, HEIGHT))
+    return image
+
+
+def detect(gif_path, key_ms=None):
+    """Once the bars are drawn every frame shows them through one of the
+    masks, in their order; each mask after the first lasts nine ticks; the
+    run ends on the black text screen nine ticks after the twentieth mask
+    began, or at the key (within two frames of it) before that."""
+    shown, t = [], 0
+    for frame in ImageSequence.Iterator(Image.open(gif_path)):
+        shown.append((t, frame.convert("RGB")))
+        t += frame.info["duration"]
+    models = [bars_through(m) for m in MASKS]
+    start = next((k for k, (_, f) in enumerate(shown) if same(f, models[0])), None)
+    if start is None:
+        fail("no frame shows the sixteen bars in their own colours")
+    end, last = shown[-1]
+    if last.getextrema() != ((0, 0), (0, 0), (0, 0)):
+        fail("the run does not end on the text screen")
+    changes = []  # (ms, index into MASKS)
+    for t, frame in shown[start:-1]:
+        m = next((i for i, model in enumerate(models) if same(frame, model)), None)
+        if m is None:
+            fail(f"the frame at {t} ms shows the bars through none of the masks")
+        if not changes or changes[-1][1] != m:
+            changes.append((t, m))
+    order = [m for _, m in changes]
+    if order != [k % len(MASKS) for k in range(len(order))]:
+        fail(f"the masks came in the order {[hex(MASKS[m]) for m in order]}")
+    if key_ms is None and len(order) != STEPS:
+        fail(f"{len(order)} masks shown before the end, wanted {STEPS}")
+    times = [t for t, _ in changes[1:]] + ([end] if key_ms is None else [])
+    for a, b in zip(times, times[1:]):
+        if abs(b - a - STEP_MS) > 30:
+            fail(f"a mask shown from {a} to {b} ms, wanted nine ticks ({STEP_MS:.0f} ms)")
+    if key_ms is not None and abs(end - key_ms) > 40:
+        fail(f"the run ended at {end} ms, the key came at {key_ms}")
+
+
 if __name__ == "__main__":
     command, folder, *rest = sys.argv[1:]
     if command == "dissolve":
@@ -177,5 +240,7 @@ if __name__ == "__main__":
         pan(folder, [tuple(int(v) for v in p.split(",")) for p in rest])
     elif command == "scroll":
         scroll(folder, *rest)
+    elif command == "detect":
+        detect(folder, *(int(v) for v in rest))
     else:
         fail(f"unknown check {command}")
