@@ -2,7 +2,9 @@
 // their picture still before the key, in their pages: the page puts the files in the program's file system, so that on
 // the virtual clock the canvas shows, frame for frame, what the headless
 // run of the host's program shows, up to the last picture before the key,
-// and the console says what the host's program prints.
+// and the console says what the host's program prints. So too the one that
+// asks the video BIOS for the adapter and times itself by the BIOS's tick
+// count, from the same time of day.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
@@ -21,6 +23,7 @@ const programs = [
     ['guide_pcx_windows', {}],
     ['guide_dissolves', {}],
     ['guide_pan', { VGAPC_KEYS: '6000:esc' }],  // Esc alone ends it
+    ['guide_detect', { VGAPC_CLOCK: '1798113600' }],
 ];
 
 // The archive program names the new folder it works in, which differs.
