@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "generator_arguments.h"
-#include "pcx_encoder.h"
+#include "pcx_encoder/generator_arguments.h"
+#include "pcx_encoder/pcx_encoder.h"
 
 namespace {
 

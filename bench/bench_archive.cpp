@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
+#include "bios/power_on.h"
 #include "grlibpcx.h"
-#include "machine.h"
-#include "power_on.h"
+#include "machine/machine.h"
+#include "runtime/console.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 
 #include <cstdint>
 
-#include "bus.h"
-#include "console.h"
+#include "bios/power_on.h"
 #include "dos.h"
-#include "headless.h"
-#include "machine.h"
-#include "memory_map.h"
-#include "power_on.h"
-#include "vga.h"
+#include "frontends/headless/headless.h"
+#include "machine/bus.h"
+#include "machine/machine.h"
+#include "runtime/console.h"
+#include "vga/memory_map.h"
+#include "vga/vga.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "bgi.h"
-#include "clock.h"
-#include "console.h"
+#include "bios/power_on.h"
 #include "grlibpcx.h"
-#include "machine.h"
-#include "pcx_encoder.h"
-#include "power_on.h"
+#include "machine/clock.h"
+#include "machine/machine.h"
+#include "pcx_encoder/pcx_encoder.h"
+#include "runtime/console.h"
 
 namespace {
 

@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "bgi.h"
-#include "clock.h"
-#include "console.h"
+#include "bios/power_on.h"
 #include "dos.h"
+#include "frontends/headless/headless.h"
 #include "grlibpcx.h"
-#include "headless.h"
-#include "machine.h"
-#include "power_on.h"
-#include "trace.h"
+#include "machine/clock.h"
+#include "machine/machine.h"
+#include "runtime/console.h"
+#include "trace/trace.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 
 #include "bench_picture.h"
 #include "bgi.h"
-#include "console.h"
+#include "bios/power_on.h"
 #include "dos.h"
 #include "grlibpcx.h"
-#include "machine.h"
-#include "power_on.h"
+#include "machine/machine.h"
+#include "runtime/console.h"
 
 namespace {
 

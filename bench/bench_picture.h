@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "pcx_encoder.h"
+#include "pcx_encoder/pcx_encoder.h"
 
 namespace benchpicture {
 

@@ -6,13 +6,13 @@
 
 #include <cstdlib>
 
-#include "clock.h"
+#include "bios/power_on.h"
 #include "dos.h"
-#include "headless.h"
-#include "machine.h"
-#include "power_on.h"
-#include "timing.h"
-#include "window.h"
+#include "frontends/headless/headless.h"
+#include "frontends/window/window.h"
+#include "machine/clock.h"
+#include "machine/machine.h"
+#include "machine/timing.h"
 
 namespace {
 

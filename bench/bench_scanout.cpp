@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "scanout.h"
-#include "vga.h"
+#include "vga/scanout.h"
+#include "vga/vga.h"
 
 namespace {
 

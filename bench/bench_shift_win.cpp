@@ -5,13 +5,13 @@
 
 #include <cstdint>
 
-#include "clock.h"
-#include "console.h"
+#include "bios/power_on.h"
 #include "dos.h"
+#include "frontends/headless/headless.h"
 #include "grlibpcx.h"
-#include "headless.h"
-#include "machine.h"
-#include "power_on.h"
+#include "machine/clock.h"
+#include "machine/machine.h"
+#include "runtime/console.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
 #include "grlibpcx.h"
-#include "machine.h"
+#include "machine/machine.h"
+#include "runtime/console.h"
 
 namespace {
 

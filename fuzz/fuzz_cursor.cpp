@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "bgi.h"
-#include "console.h"
+#include "bios/mouse_driver.h"
 #include "dos.h"
-#include "graphics_library.h"
 #include "grlibpcx.h"
-#include "heap.h"
-#include "machine.h"
-#include "mouse_driver.h"
+#include "machine/machine.h"
+#include "runtime/console.h"
+#include "runtime/graphics_library.h"
+#include "runtime/heap.h"
 
 namespace {
 

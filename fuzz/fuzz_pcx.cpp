@@ -10,9 +10,9 @@
 #include <cstring>
 #include <vector>
 
-#include "console.h"
 #include "grlibpcx.h"
-#include "machine.h"
+#include "machine/machine.h"
+#include "runtime/console.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "console.h"
 #include "dos.h"
 #include "grlibpcx.h"
-#include "machine.h"
+#include "machine/machine.h"
+#include "runtime/console.h"
 
 namespace {
 

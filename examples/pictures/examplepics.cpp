@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "generator_arguments.h"
-#include "pcx_encoder.h"
+#include "pcx_encoder/generator_arguments.h"
+#include "pcx_encoder/pcx_encoder.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 // advances 1,193,182 / 65,536 = 18.2065 times a second, and the midnight flag
 // at 0040:0070. Interrupt 8 runs with the clock at the tick's instant, so it
 // reaches the data area directly, at no cost.
-#include "bios_clock.h"
+#include "bios/bios_clock.h"
 
 #include <array>
 
-#include "clock.h"
-#include "costs.h"
-#include "machine.h"
-#include "timer.h"
+#include "machine/clock.h"
+#include "machine/costs.h"
+#include "machine/machine.h"
+#include "machine/timer.h"
 
 namespace pc {
 

@@ -1,14 +1,14 @@
 // The one table of the interrupts the PC serves, for software interrupts and
 // the hardware's alike.
-#include "interrupts.h"
+#include "bios/interrupts.h"
 
 #include <array>
 
-#include "bios_clock.h"
-#include "front_end.h"
-#include "machine.h"
-#include "mouse_driver.h"
-#include "video_bios.h"
+#include "bios/bios_clock.h"
+#include "bios/mouse_driver.h"
+#include "bios/video_bios.h"
+#include "machine/front_end.h"
+#include "machine/machine.h"
 
 namespace pc {
 

@@ -1,6 +1,6 @@
 // US keyboard layout: which character each key of the main block gives, and
 // the keystroke each key press makes.
-#include "key_layout.h"
+#include "bios/key_layout.h"
 
 #include <array>
 #include <cctype>

@@ -1,7 +1,7 @@
 // The keyboard interrupt's side of the BIOS keyboard buffer.
-#include "keyboard.h"
+#include "bios/keyboard.h"
 
-#include "machine.h"
+#include "machine/machine.h"
 
 namespace pc {
 

@@ -1,14 +1,14 @@
 // The mouse driver, interrupt 0x33: the pointer position the host mouse
 // moves, kept inside the range the program set, the button state, and the
 // driver's own pointer on the screen.
-#include "mouse_driver.h"
+#include "bios/mouse_driver.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 
-#include "machine.h"
-#include "mouse_pointer.h"
+#include "bios/mouse_pointer.h"
+#include "machine/machine.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 // the latches the read before it loaded), and putting the saved bytes back
 // plane by plane under the Bit Mask, so that pixels beside the pointer in the
 // same bytes keep whatever a program drew there meanwhile.
-#include "mouse_pointer.h"
+#include "bios/mouse_pointer.h"
 
 #include <array>
 
-#include "bus.h"
-#include "memory_map.h"
-#include "vga.h"
-#include "video_bios.h"
+#include "bios/video_bios.h"
+#include "machine/bus.h"
+#include "vga/memory_map.h"
+#include "vga/vga.h"
 
 namespace pc {
 

@@ -7,7 +7,7 @@
 // programs hide the pointer around their own drawing.
 #pragma once
 
-#include "mouse_driver.h"
+#include "bios/mouse_driver.h"
 
 namespace pc {
 

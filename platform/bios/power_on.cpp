@@ -1,13 +1,13 @@
 // Power on: the hardware record made anew and every service's and library's
 // registered reset run, then the BIOS's start-up.
-#include "power_on.h"
+#include "bios/power_on.h"
 
 #include <chrono>
 
-#include "bios_clock.h"
-#include "interrupts.h"
-#include "machine.h"
-#include "video_bios.h"
+#include "bios/bios_clock.h"
+#include "bios/interrupts.h"
+#include "bios/video_bios.h"
+#include "machine/machine.h"
 
 namespace pc {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "machine.h"
+#include "machine/machine.h"
 
 namespace pc {
 

@@ -5,16 +5,16 @@
 // memory, so a port trace shows what it did. A service it does not have
 // returns with every register as it was: so a program asking for one finds it
 // missing (AL stays 0 after AX = 0x1A00, BL stays 0x10 after AH = 0x12).
-#include "video_bios.h"
+#include "bios/video_bios.h"
 
 #include <array>
 #include <cstdint>
 
-#include "bus.h"
+#include "bios/mouse_pointer.h"
 #include "dos.h"
-#include "memory_map.h"
-#include "mouse_pointer.h"
-#include "vga.h"
+#include "machine/bus.h"
+#include "vga/memory_map.h"
+#include "vga/vga.h"
 
 namespace {
 

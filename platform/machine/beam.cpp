@@ -1,12 +1,12 @@
 // The picture as the monitor's beam makes it, and the frames presented at the
 // end of each vertical retrace.
-#include "beam.h"
+#include "machine/beam.h"
 
 #include <algorithm>
 
-#include "machine.h"
-#include "timing.h"
-#include "trace.h"
+#include "machine/machine.h"
+#include "machine/timing.h"
+#include "trace/trace.h"
 
 namespace pc {
 

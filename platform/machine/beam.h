@@ -12,9 +12,9 @@
 #include <optional>
 #include <string_view>
 
-#include "crt_counters.h"
-#include "memory_map.h"
-#include "scanout.h"
+#include "vga/crt_counters.h"
+#include "vga/memory_map.h"
+#include "vga/scanout.h"
 
 namespace pc {
 

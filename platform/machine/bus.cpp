@@ -1,16 +1,16 @@
 // Port and memory accesses on the emulated PC. Each access to the adapter
 // takes its bus time first and acts at the end of it; before a write that
 // may change the picture, the beam's lines so far are made as they were.
-#include "bus.h"
+#include "machine/bus.h"
 
-#include "beam.h"
-#include "clock.h"
-#include "costs.h"
-#include "machine.h"
-#include "memory_map.h"
-#include "timer.h"
-#include "timing.h"
-#include "trace.h"
+#include "machine/beam.h"
+#include "machine/clock.h"
+#include "machine/costs.h"
+#include "machine/machine.h"
+#include "machine/timer.h"
+#include "machine/timing.h"
+#include "trace/trace.h"
+#include "vga/memory_map.h"
 
 namespace {
 

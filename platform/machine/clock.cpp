@@ -1,14 +1,14 @@
 // The machine's clock: the retraces and the timer's interrupts that emulated
 // time passes, and in real time the host's clock that it is held to.
-#include "clock.h"
+#include "machine/clock.h"
 
 #include <algorithm>
 #include <atomic>
 
-#include "beam.h"
-#include "machine.h"
-#include "timer.h"
-#include "timing.h"
+#include "machine/beam.h"
+#include "machine/machine.h"
+#include "machine/timer.h"
+#include "machine/timing.h"
 
 namespace {
 

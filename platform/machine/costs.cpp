@@ -1,8 +1,8 @@
 // The machines by name, and the emulated time that the runtime's waiting
 // services let pass.
-#include "costs.h"
+#include "machine/costs.h"
 
-#include "clock.h"
+#include "machine/clock.h"
 
 namespace pc {
 

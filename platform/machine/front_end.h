@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "scanout.h"
+#include "vga/scanout.h"
 
 namespace pc {
 

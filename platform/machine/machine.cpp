@@ -1,9 +1,9 @@
 // The one machine of the process, and the resets a power-on runs.
-#include "machine.h"
+#include "machine/machine.h"
 
 #include <vector>
 
-#include "trace.h"
+#include "trace/trace.h"
 
 namespace {
 

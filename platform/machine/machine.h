@@ -12,12 +12,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "beam.h"
-#include "costs.h"
-#include "front_end.h"
-#include "scanout.h"
-#include "timer.h"
-#include "vga.h"
+#include "machine/beam.h"
+#include "machine/costs.h"
+#include "machine/front_end.h"
+#include "machine/timer.h"
+#include "vga/scanout.h"
+#include "vga/vga.h"
 
 namespace pc {
 

@@ -1,7 +1,7 @@
 // The timer's IRQ 0, and the CPU's interrupt flag that holds it back.
-#include "timer.h"
+#include "machine/timer.h"
 
-#include "machine.h"
+#include "machine/machine.h"
 
 namespace pc {
 

@@ -3,9 +3,9 @@
 // nanosecond floor(d * 40,000 / 1,007), and the beam at nanosecond n is at the
 // last dot that has begun by then. A dot is longer than a nanosecond, so the
 // two conversions are exact inverses at every dot's first nanosecond.
-#include "timing.h"
+#include "machine/timing.h"
 
-#include "vga.h"
+#include "vga/vga.h"
 
 namespace pc {
 

@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "bus.h"
 #include "dos.h"
-#include "graphics_library.h"
-#include "machine.h"
-#include "memory_map.h"
-#include "trace.h"
-#include "vga.h"
+#include "machine/bus.h"
+#include "machine/machine.h"
+#include "runtime/graphics_library.h"
+#include "trace/trace.h"
+#include "vga/memory_map.h"
+#include "vga/vga.h"
 
 namespace {
 

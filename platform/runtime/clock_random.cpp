@@ -1,10 +1,10 @@
 // Timing and pseudo-random numbers of the C runtime.
 #include <cstdint>
 
-#include "costs.h"
 #include "dos.h"
-#include "machine.h"
-#include "runtime.h"
+#include "machine/costs.h"
+#include "machine/machine.h"
+#include "runtime/runtime.h"
 
 namespace dos {
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "console.h"
 #include "dos.h"
-#include "machine.h"
+#include "machine/machine.h"
+#include "runtime/console.h"
 
 namespace {
 

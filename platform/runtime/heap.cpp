@@ -8,8 +8,8 @@
 #include <new>
 
 #include "dos.h"
-#include "heap.h"
-#include "machine.h"
+#include "machine/machine.h"
+#include "runtime/heap.h"
 
 namespace {
 

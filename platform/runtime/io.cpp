@@ -3,11 +3,11 @@
 // power-on resets of a program's libraries.
 #include <cstdint>
 
-#include "bus.h"
+#include "bios/interrupts.h"
 #include "dos.h"
-#include "interrupts.h"
-#include "machine.h"
-#include "trace.h"
+#include "machine/bus.h"
+#include "machine/machine.h"
+#include "trace/trace.h"
 
 namespace dos {
 

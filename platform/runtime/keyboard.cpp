@@ -1,10 +1,10 @@
 // kbhit and getch over the BIOS keyboard buffer.
-#include "keyboard.h"
-#include "clock.h"
-#include "costs.h"
+#include "bios/keyboard.h"
 #include "dos.h"
-#include "front_end.h"
-#include "runtime.h"
+#include "machine/clock.h"
+#include "machine/costs.h"
+#include "machine/front_end.h"
+#include "runtime/runtime.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The C runtime's state, which every power-on sets back.
-#include "runtime.h"
+#include "runtime/runtime.h"
 
-#include "machine.h"
+#include "machine/machine.h"
 
 namespace pc {
 

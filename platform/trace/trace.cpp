@@ -1,5 +1,5 @@
 // The PC's counters and traces.
-#include "trace.h"
+#include "trace/trace.h"
 
 namespace pc {
 

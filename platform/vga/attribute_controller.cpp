@@ -3,7 +3,7 @@
 // to "index". Index bit 5, Palette Address Source, hands the palette to the
 // display (1) or to the CPU (0, the picture shows the overscan colour). Every
 // register and that bit reach the picture.
-#include "vga_units.h"
+#include "vga/vga_units.h"
 
 namespace pc {
 

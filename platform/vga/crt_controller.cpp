@@ -2,7 +2,7 @@
 // Miscellaneous Output bit 0 = 1 selects; the adapter is wired as colour).
 // Registers 0x00-0x18 are kept as written; the scan-out reads the start
 // address, and the offset and the vertical counts that its counters run against.
-#include "vga_units.h"
+#include "vga/vga_units.h"
 
 namespace pc {
 

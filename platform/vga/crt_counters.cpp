@@ -1,7 +1,7 @@
 // The CRT controller's row address, row scan and line counters, moved on over
 // many scan lines at once: while the registers stand, the counters' course is
 // plain arithmetic, so the scan-out need not step through lines it does not make.
-#include "crt_counters.h"
+#include "vga/crt_counters.h"
 
 namespace pc {
 

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "vga.h"
+#include "vga/vga.h"
 
 namespace pc {
 

@@ -1,7 +1,7 @@
 // The DAC (RAMDAC): 256 colour registers of 6-bit red, green and blue behind
 // 0x3C7-0x3C9, and the PEL mask at 0x3C6 that every pixel's index passes.
 // Data goes red, green, blue in turn; after blue the index moves on (mod 256).
-#include "vga_units.h"
+#include "vga/vga_units.h"
 
 namespace pc {
 

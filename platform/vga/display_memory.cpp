@@ -5,7 +5,7 @@
 // The masks an access needs were expanded when their registers were written.
 #include <cstdint>
 
-#include "vga.h"
+#include "vga/vga.h"
 
 namespace pc {
 

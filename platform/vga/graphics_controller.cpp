@@ -1,7 +1,7 @@
 // The Graphics Controller, 0x3CE index / 0x3CF data: the registers of the
 // CPU's path into display memory (see display_memory.cpp for their use).
 // None of them reaches the picture of the planar mode.
-#include "vga_units.h"
+#include "vga/vga_units.h"
 
 namespace pc {
 

@@ -1,7 +1,7 @@
 // The adapter's byte I/O ports: each one goes to its register unit.
 // Miscellaneous Output is written at 0x3C2 and read back at 0x3CC; reading
 // Input Status 1 (0x3DA) also sets the attribute flip-flop to "index".
-#include "vga_units.h"
+#include "vga/vga_units.h"
 
 namespace pc {
 

@@ -4,7 +4,7 @@
 // (CR 0x12); eight pixels a byte with bit 7 first, pixel panning (AR 0x13),
 // Color Plane Enable (AR 0x12), the palette registers and Color Select
 // (AR 0x14), the PEL mask and the DAC.
-#include "scanout.h"
+#include "vga/scanout.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdint>
 
-#include "crt_counters.h"
-#include "memory_map.h"
-#include "vga.h"
+#include "vga/crt_counters.h"
+#include "vga/memory_map.h"
+#include "vga/vga.h"
 
 namespace pc {
 

@@ -1,7 +1,7 @@
 // The Sequencer, 0x3C4 index / 0x3C5 data. Of its registers the Map Mask
 // (SR 2) picks the planes a CPU write reaches, and Clocking Mode bit 5
 // (Screen Disable) blanks the picture in the scan-out.
-#include "vga_units.h"
+#include "vga/vga_units.h"
 
 namespace pc {
 

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "vga.h"
+#include "vga/vga.h"
 
 namespace pc {
 

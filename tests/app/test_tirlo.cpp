@@ -12,18 +12,18 @@
 #include <set>
 #include <vector>
 
-#include "clock.h"
-#include "console.h"
-#include "costs.h"
-#include "heap.h"
-#include "keyboard.h"
-#include "machine.h"
+#include "bios/keyboard.h"
+#include "machine/clock.h"
+#include "machine/costs.h"
+#include "machine/machine.h"
+#include "machine/timing.h"
 #include "machine_fixture.h"
-#include "runtime.h"
+#include "runtime/console.h"
+#include "runtime/heap.h"
+#include "runtime/runtime.h"
 #include "scratch_dir.h"
-#include "timing.h"
 #include "tirlo.h"
-#include "trace.h"
+#include "trace/trace.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 
 #include <cstdint>
 
-#include "clock.h"
+#include "bios/power_on.h"
 #include "dos.h"
-#include "machine.h"
+#include "machine/clock.h"
+#include "machine/machine.h"
 #include "machine_fixture.h"
-#include "power_on.h"
 
 namespace {
 

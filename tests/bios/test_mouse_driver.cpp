@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
+#include "bios/mouse_driver.h"
 #include "dos.h"
-#include "front_end.h"
-#include "machine.h"
+#include "machine/front_end.h"
+#include "machine/machine.h"
 #include "machine_fixture.h"
-#include "mouse_driver.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "machine.h"
+#include "bios/mouse_driver.h"
+#include "machine/machine.h"
 #include "machine_fixture.h"
-#include "mouse_driver.h"
 #include "screen_support.h"
 
 namespace {

@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "bios/video_bios.h"
 #include "dac_support.h"
 #include "dos.h"
-#include "machine.h"
+#include "machine/machine.h"
 #include "machine_fixture.h"
-#include "trace.h"
-#include "vga.h"
+#include "trace/trace.h"
+#include "vga/vga.h"
 #include "vga_support.h"
-#include "video_bios.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <ostream>
 
-#include "clock.h"
 #include "dos.h"
-#include "machine.h"
+#include "machine/clock.h"
+#include "machine/machine.h"
 #include "machine_fixture.h"
 
 namespace {

@@ -16,11 +16,11 @@
 
 #include <sys/stat.h>
 
-#include "file_beside.h"
-#include "gif_palette.h"
+#include "frontends/recording/file_beside.h"
+#include "frontends/recording/gif_palette.h"
+#include "frontends/run/session.h"
 #include "gif_support.h"
 #include "scratch_dir.h"
-#include "session.h"
 
 namespace {
 

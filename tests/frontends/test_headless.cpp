@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "clock.h"
+#include "bios/keyboard.h"
 #include "dos.h"
+#include "frontends/headless/headless.h"
+#include "frontends/run/host_message.h"
 #include "gif_support.h"
-#include "headless.h"
-#include "host_message.h"
-#include "keyboard.h"
-#include "machine.h"
+#include "machine/clock.h"
+#include "machine/machine.h"
 #include "machine_fixture.h"
 #include "png_support.h"
 #include "scratch_dir.h"
-#include "trace.h"
+#include "trace/trace.h"
 
 namespace {
 

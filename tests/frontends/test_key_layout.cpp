@@ -2,8 +2,8 @@
 // for keys without a character), from host key presses and from key names.
 #include <gtest/gtest.h>
 
-#include "key_layout.h"
-#include "window.h"
+#include "bios/key_layout.h"
+#include "frontends/window/window.h"
 
 namespace {
 

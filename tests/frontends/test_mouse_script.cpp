@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "clock.h"
-#include "front_end.h"
-#include "headless.h"
-#include "machine.h"
+#include "frontends/headless/headless.h"
+#include "frontends/scripts/mouse_script.h"
+#include "machine/clock.h"
+#include "machine/front_end.h"
+#include "machine/machine.h"
 #include "machine_fixture.h"
-#include "mouse_script.h"
 
 namespace {
 

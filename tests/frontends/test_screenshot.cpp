@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "frontends/window/screenshot.h"
 #include "png_support.h"
 #include "scratch_dir.h"
-#include "screenshot.h"
 
 namespace {
 

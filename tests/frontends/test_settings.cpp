@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "frontends/run/settings.h"
 #include "scratch_dir.h"
-#include "settings.h"
 
 namespace {
 

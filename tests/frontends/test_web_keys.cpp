@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "web_keys.h"
+#include "frontends/web/web_keys.h"
 
 namespace {
 

@@ -12,16 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "beam.h"
-#include "clock.h"
+#include "bios/keyboard.h"
 #include "dos.h"
-#include "keyboard.h"
-#include "machine.h"
+#include "frontends/window/window.h"
+#include "machine/beam.h"
+#include "machine/clock.h"
+#include "machine/machine.h"
+#include "machine/timing.h"
 #include "machine_fixture.h"
 #include "png_support.h"
 #include "scratch_dir.h"
-#include "timing.h"
-#include "window.h"
 
 namespace {
 

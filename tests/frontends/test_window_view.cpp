@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "window.h"
+#include "frontends/window/window.h"
 
 namespace {
 

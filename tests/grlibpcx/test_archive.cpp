@@ -18,12 +18,12 @@
 #include <thread>
 #include <vector>
 
-#include "console.h"
 #include "grlibpcx.h"
-#include "machine.h"
+#include "machine/machine.h"
 #include "machine_fixture.h"
-#include "pcx_encoder.h"
+#include "pcx_encoder/pcx_encoder.h"
 #include "pcx_support.h"
+#include "runtime/console.h"
 #include "scratch_dir.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "cursor_support.h"
 #include "cursors.h"
 #include "grlibpcx.h"
-#include "machine.h"
-#include "trace.h"
+#include "machine/machine.h"
+#include "trace/trace.h"
 
 namespace {
 

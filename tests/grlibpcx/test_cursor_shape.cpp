@@ -7,13 +7,13 @@
 #include <string>
 #include <utility>
 
-#include "console.h"
 #include "cursor_support.h"
 #include "grlibpcx.h"
-#include "heap.h"
-#include "machine.h"
+#include "machine/machine.h"
 #include "messages.h"
-#include "trace.h"
+#include "runtime/console.h"
+#include "runtime/heap.h"
+#include "trace/trace.h"
 
 namespace {
 

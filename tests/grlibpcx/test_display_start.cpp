@@ -12,18 +12,18 @@
 #include <utility>
 #include <vector>
 
-#include "beam.h"
-#include "clock.h"
 #include "display_support.h"
 #include "dos.h"
 #include "frames_support.h"
-#include "graphics_library.h"
 #include "grlibpcx.h"
-#include "machine.h"
+#include "machine/beam.h"
+#include "machine/clock.h"
+#include "machine/machine.h"
+#include "machine/timing.h"
 #include "machine_fixture.h"
+#include "runtime/graphics_library.h"
 #include "screen_support.h"
-#include "timing.h"
-#include "trace.h"
+#include "trace/trace.h"
 
 namespace {
 

@@ -13,18 +13,18 @@
 #include <vector>
 
 #include "bgi.h"
-#include "clock.h"
-#include "console.h"
 #include "dos.h"
 #include "frames_support.h"
-#include "graphics_library.h"
 #include "grlibpcx.h"
-#include "heap.h"
-#include "machine.h"
+#include "machine/clock.h"
+#include "machine/machine.h"
 #include "machine_fixture.h"
-#include "runtime.h"
+#include "runtime/console.h"
+#include "runtime/graphics_library.h"
+#include "runtime/heap.h"
+#include "runtime/runtime.h"
 #include "screen_support.h"
-#include "trace.h"
+#include "trace/trace.h"
 
 namespace {
 

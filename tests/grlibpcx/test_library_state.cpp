@@ -14,8 +14,8 @@
 
 #include "cursor_support.h"
 #include "grlibpcx.h"
-#include "heap.h"
-#include "machine.h"
+#include "machine/machine.h"
+#include "runtime/heap.h"
 #include "scratch_dir.h"
 
 namespace {

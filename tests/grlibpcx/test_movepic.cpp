@@ -15,12 +15,12 @@
 #include <tuple>
 #include <vector>
 
-#include "console.h"
 #include "dos.h"
 #include "grlibpcx.h"
-#include "heap.h"
-#include "machine.h"
+#include "machine/machine.h"
 #include "machine_fixture.h"
+#include "runtime/console.h"
+#include "runtime/heap.h"
 #include "transfer_rows.h"
 
 namespace {

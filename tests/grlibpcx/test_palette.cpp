@@ -9,17 +9,17 @@
 #include <vector>
 
 #include "bgi.h"
-#include "clock.h"
-#include "console.h"
 #include "dac_support.h"
 #include "dos.h"
 #include "grlibpcx.h"
-#include "heap.h"
-#include "machine.h"
+#include "machine/clock.h"
+#include "machine/machine.h"
+#include "machine/timing.h"
 #include "machine_fixture.h"
-#include "timing.h"
-#include "trace.h"
-#include "vga.h"
+#include "runtime/console.h"
+#include "runtime/heap.h"
+#include "trace/trace.h"
+#include "vga/vga.h"
 
 namespace {
 

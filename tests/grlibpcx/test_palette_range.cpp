@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "bgi.h"
-#include "console.h"
 #include "dos.h"
-#include "graphics_library.h"
 #include "grlibpcx.h"
-#include "heap.h"
-#include "machine.h"
+#include "machine/machine.h"
 #include "machine_fixture.h"
-#include "trace.h"
-#include "vga.h"
+#include "runtime/console.h"
+#include "runtime/graphics_library.h"
+#include "runtime/heap.h"
+#include "trace/trace.h"
+#include "vga/vga.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include "dos.h"
 #include "grlibpcx.h"
-#include "heap.h"
-#include "machine.h"
+#include "machine/machine.h"
 #include "machine_fixture.h"
 #include "pcx_support.h"
+#include "runtime/heap.h"
 
 namespace {
 

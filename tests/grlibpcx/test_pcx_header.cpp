@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "grlibpcx.h"
-#include "machine.h"
+#include "machine/machine.h"
 #include "machine_fixture.h"
 #include "pcx_support.h"
 

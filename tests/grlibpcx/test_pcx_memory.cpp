@@ -13,7 +13,7 @@
 
 #include "display_support.h"
 #include "grlibpcx.h"
-#include "machine.h"
+#include "machine/machine.h"
 #include "machine_fixture.h"
 #include "pcx_support.h"
 

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "grlibpcx.h"
-#include "machine.h"
+#include "machine/machine.h"
 #include "machine_fixture.h"
 #include "netpbm_support.h"
 #include "pcx_support.h"

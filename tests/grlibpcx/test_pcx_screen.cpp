@@ -14,12 +14,12 @@
 #include "display_support.h"
 #include "dos.h"
 #include "grlibpcx.h"
-#include "heap.h"
-#include "machine.h"
+#include "machine/machine.h"
 #include "machine_fixture.h"
 #include "netpbm_support.h"
-#include "pcx_encoder.h"
+#include "pcx_encoder/pcx_encoder.h"
 #include "pcx_support.h"
+#include "runtime/heap.h"
 
 namespace {
 

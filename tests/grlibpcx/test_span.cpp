@@ -12,10 +12,10 @@
 #include "display_support.h"
 #include "dos.h"
 #include "grlibpcx.h"
-#include "machine.h"
+#include "machine/machine.h"
 #include "machine_fixture.h"
-#include "trace.h"
-#include "vga.h"
+#include "trace/trace.h"
+#include "vga/vga.h"
 
 namespace {
 

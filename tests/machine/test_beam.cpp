@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "bgi.h"
-#include "clock.h"
 #include "dos.h"
 #include "frames_support.h"
-#include "machine.h"
+#include "machine/clock.h"
+#include "machine/machine.h"
+#include "machine/timing.h"
 #include "machine_fixture.h"
-#include "scanout.h"
-#include "timing.h"
+#include "vga/scanout.h"
 
 namespace {
 

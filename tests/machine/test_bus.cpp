@@ -12,13 +12,13 @@
 #include <tuple>
 #include <vector>
 
-#include "clock.h"
-#include "costs.h"
 #include "dos.h"
-#include "machine.h"
+#include "machine/clock.h"
+#include "machine/costs.h"
+#include "machine/machine.h"
+#include "machine/timing.h"
 #include "machine_fixture.h"
-#include "timing.h"
-#include "trace.h"
+#include "trace/trace.h"
 
 namespace {
 

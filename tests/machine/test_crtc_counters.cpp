@@ -17,12 +17,12 @@
 #include <tuple>
 #include <vector>
 
-#include "clock.h"
 #include "dos.h"
 #include "frames_support.h"
-#include "machine.h"
+#include "machine/clock.h"
+#include "machine/machine.h"
 #include "machine_fixture.h"
-#include "scanout.h"
+#include "vga/scanout.h"
 
 namespace {
 

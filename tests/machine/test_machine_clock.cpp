@@ -7,13 +7,13 @@
 #include <csignal>
 #include <vector>
 
-#include "clock.h"
+#include "bios/keyboard.h"
 #include "dos.h"
-#include "keyboard.h"
-#include "machine.h"
+#include "machine/clock.h"
+#include "machine/machine.h"
+#include "machine/timing.h"
 #include "machine_fixture.h"
-#include "timing.h"
-#include "trace.h"
+#include "trace/trace.h"
 
 namespace {
 

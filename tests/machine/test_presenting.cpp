@@ -14,14 +14,14 @@
 #include <tuple>
 #include <vector>
 
-#include "clock.h"
 #include "dos.h"
-#include "machine.h"
+#include "machine/clock.h"
+#include "machine/machine.h"
+#include "machine/timing.h"
 #include "machine_fixture.h"
-#include "scanout.h"
-#include "timing.h"
-#include "trace.h"
-#include "vga.h"
+#include "trace/trace.h"
+#include "vga/scanout.h"
+#include "vga/vga.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "timing.h"
+#include "machine/timing.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "bgi.h"
-#include "machine.h"
+#include "machine/machine.h"
 #include "machine_fixture.h"
-#include "vga.h"
+#include "vga/vga.h"
 
 namespace {
 

@@ -9,16 +9,16 @@
 #include <set>
 #include <vector>
 
-#include "clock.h"
-#include "console.h"
-#include "costs.h"
+#include "bios/keyboard.h"
 #include "dos.h"
-#include "heap.h"
-#include "keyboard.h"
-#include "machine.h"
+#include "machine/clock.h"
+#include "machine/costs.h"
+#include "machine/machine.h"
+#include "machine/timing.h"
 #include "machine_fixture.h"
-#include "timing.h"
-#include "trace.h"
+#include "runtime/console.h"
+#include "runtime/heap.h"
+#include "trace/trace.h"
 
 namespace {
 

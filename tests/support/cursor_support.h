@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "grlibpcx.h"
-#include "machine.h"
+#include "machine/machine.h"
 #include "machine_fixture.h"
-#include "pcx_encoder.h"
+#include "pcx_encoder/pcx_encoder.h"
 #include "screen_support.h"
 
 namespace cursortest {

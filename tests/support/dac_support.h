@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "machine.h"
+#include "machine/machine.h"
 
 namespace dactest {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "machine.h"
-#include "vga.h"
+#include "machine/machine.h"
+#include "vga/vga.h"
 
 namespace displaytest {
 

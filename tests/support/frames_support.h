@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "front_end.h"
-#include "machine.h"
-#include "scanout.h"
+#include "machine/front_end.h"
+#include "machine/machine.h"
+#include "vga/scanout.h"
 
 namespace testsupport {
 

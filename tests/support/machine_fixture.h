@@ -8,10 +8,10 @@
 #include <cstdint>
 
 #include "bgi.h"
-#include "console.h"
+#include "bios/power_on.h"
 #include "dos.h"
-#include "machine.h"
-#include "power_on.h"
+#include "machine/machine.h"
+#include "runtime/console.h"
 
 namespace testsupport {
 

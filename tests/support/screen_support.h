@@ -8,7 +8,7 @@
 #include <string>
 
 #include "display_support.h"
-#include "machine.h"
+#include "machine/machine.h"
 
 namespace screentest {
 

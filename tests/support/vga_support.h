@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "vga.h"
-#include "vga_units.h"
+#include "vga/vga.h"
+#include "vga/vga_units.h"
 
 namespace vgatest {
 

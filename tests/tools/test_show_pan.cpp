@@ -9,18 +9,18 @@
 #include <memory>
 #include <vector>
 
-#include "clock.h"
+#include "bios/key_layout.h"
+#include "bios/keyboard.h"
 #include "dos.h"
-#include "graphics_library.h"
 #include "grlibpcx.h"
-#include "key_layout.h"
-#include "keyboard.h"
-#include "machine.h"
+#include "machine/clock.h"
+#include "machine/machine.h"
+#include "machine/timing.h"
 #include "machine_fixture.h"
-#include "pcx_encoder.h"
-#include "show_program.h"
-#include "timing.h"
-#include "trace.h"
+#include "pcx_encoder/pcx_encoder.h"
+#include "pcxtool/show_program.h"
+#include "runtime/graphics_library.h"
+#include "trace/trace.h"
 
 namespace {
 

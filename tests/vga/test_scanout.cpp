@@ -14,7 +14,7 @@
 #include <ostream>
 #include <vector>
 
-#include "scanout.h"
+#include "vga/scanout.h"
 #include "vga_support.h"
 
 namespace {

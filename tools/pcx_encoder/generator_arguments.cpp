@@ -1,4 +1,4 @@
-#include "generator_arguments.h"
+#include "pcx_encoder/generator_arguments.h"
 
 #include <cstdio>
 #include <string_view>

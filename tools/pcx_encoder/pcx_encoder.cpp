@@ -1,4 +1,4 @@
-#include "pcx_encoder.h"
+#include "pcx_encoder/pcx_encoder.h"
 
 #include <algorithm>
 #include <array>

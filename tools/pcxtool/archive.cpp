@@ -1,14 +1,14 @@
 // pcxtool archive list, extract, png and show; add is in archive_add.cpp.
-#include "archive.h"
+#include "pcxtool/archive.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "archive_entries.h"
-#include "commands.h"
-#include "output_file.h"
-#include "show.h"
+#include "pcxtool/archive_entries.h"
+#include "pcxtool/commands.h"
+#include "pcxtool/output_file.h"
+#include "pcxtool/show.h"
 
 namespace pcxtool {
 

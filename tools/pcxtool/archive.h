@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "encode.h"
-#include "picture_file.h"
+#include "pcxtool/encode.h"
+#include "pcxtool/picture_file.h"
 
 namespace pcxtool {
 

@@ -12,10 +12,10 @@
 #include <cstring>
 #include <optional>
 
-#include "archive.h"
-#include "archive_entries.h"
-#include "output_file.h"
-#include "png_input.h"
+#include "pcxtool/archive.h"
+#include "pcxtool/archive_entries.h"
+#include "pcxtool/output_file.h"
+#include "pcxtool/png_input.h"
 
 namespace pcxtool {
 

@@ -1,4 +1,4 @@
-#include "archive_entries.h"
+#include "pcxtool/archive_entries.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "grlibpcx.h"
-#include "picture_file.h"
+#include "pcxtool/picture_file.h"
 
 namespace pcxtool {
 

@@ -1,12 +1,12 @@
 // pcxtool info, png and buffer.
-#include "commands.h"
+#include "pcxtool/commands.h"
 
 #include <cstdio>
 #include <vector>
 
-#include "output_file.h"
-#include "picture_palette.h"
-#include "png_file.h"
+#include "frontends/recording/png_file.h"
+#include "pcxtool/output_file.h"
+#include "pcxtool/picture_palette.h"
 
 namespace pcxtool {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "picture_file.h"
+#include "pcxtool/picture_file.h"
 
 namespace pcxtool {
 

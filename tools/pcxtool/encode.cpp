@@ -2,7 +2,7 @@
 // (its palette index, or the number of its colour in the order of first
 // use); the numbering of the picture's 16 colours is settled when every
 // pixel has been seen, and the rows are then encoded through it.
-#include "encode.h"
+#include "pcxtool/encode.h"
 
 #include <algorithm>
 #include <array>
@@ -10,12 +10,12 @@
 #include <memory>
 #include <new>
 
-#include "commands.h"
-#include "output_file.h"
-#include "pcx_encoder.h"
-#include "picture_file.h"
-#include "png_input.h"
-#include "standard_mapping.h"
+#include "pcx_encoder/pcx_encoder.h"
+#include "pcxtool/commands.h"
+#include "pcxtool/output_file.h"
+#include "pcxtool/picture_file.h"
+#include "pcxtool/png_input.h"
+#include "pcxtool/standard_mapping.h"
 
 namespace pcxtool {
 

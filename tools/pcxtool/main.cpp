@@ -31,13 +31,13 @@
 #include <string>
 #include <vector>
 
-#include "archive.h"
-#include "commands.h"
-#include "console.h"
-#include "encode.h"
-#include "machine.h"
-#include "power_on.h"
-#include "show.h"
+#include "bios/power_on.h"
+#include "machine/machine.h"
+#include "pcxtool/archive.h"
+#include "pcxtool/commands.h"
+#include "pcxtool/encode.h"
+#include "pcxtool/show.h"
+#include "runtime/console.h"
 
 namespace {
 

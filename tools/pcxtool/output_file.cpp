@@ -1,4 +1,4 @@
-#include "output_file.h"
+#include "pcxtool/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "picture_file.h"
+#include "pcxtool/picture_file.h"
 
 namespace pcxtool {
 

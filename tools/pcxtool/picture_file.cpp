@@ -1,4 +1,4 @@
-#include "picture_file.h"
+#include "pcxtool/picture_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <string>
 
 #include "dos.h"
-#include "png_input.h"
+#include "pcxtool/png_input.h"
 
 namespace pcxtool {
 

@@ -1,10 +1,10 @@
-#include "picture_palette.h"
+#include "pcxtool/picture_palette.h"
 
 #include <algorithm>
 #include <cstring>
 #include <iterator>
 
-#include "pcx_encoder.h"
+#include "pcx_encoder/pcx_encoder.h"
 
 namespace pcxtool {
 

@@ -1,4 +1,4 @@
-#include "png_input.h"
+#include "pcxtool/png_input.h"
 
 #include <png.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "picture_file.h"
+#include "pcxtool/picture_file.h"
 
 namespace pcxtool {
 

@@ -1,6 +1,6 @@
 // pcxtool show: the picture checked as png and buffer check it, then shown
 // by the DOS program of show_program.h on the emulated PC.
-#include "show.h"
+#include "pcxtool/show.h"
 
 #include "program_entry.h"
 

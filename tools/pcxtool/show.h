@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "picture_file.h"
-#include "show_program.h"
+#include "pcxtool/picture_file.h"
+#include "pcxtool/show_program.h"
 
 namespace pcxtool {
 

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string>
 
-#include "commands.h"
-#include "console.h"
-#include "power_on.h"
-#include "show.h"
+#include "bios/power_on.h"
+#include "pcxtool/commands.h"
+#include "pcxtool/show.h"
+#include "runtime/console.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

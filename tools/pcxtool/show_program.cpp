@@ -1,17 +1,17 @@
 // pcxtool show on the emulated PC: the picture drawn with checkHeaderPCX and
 // writePCXMem (or writePCX from an archive stream) into the virtual screen,
 // the view moved with screenBegin.
-#include "show_program.h"
+#include "pcxtool/show_program.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "bgi.h"
-#include "commands.h"
 #include "dos.h"
 #include "grlibpcx.h"
+#include "pcxtool/commands.h"
+#include "pcxtool/virtual_screen.h"
 #include "vga_ports.h"
-#include "virtual_screen.h"
 
 namespace pcxtool {
 

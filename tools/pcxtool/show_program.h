@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "picture_file.h"
-#include "picture_palette.h"
+#include "pcxtool/picture_file.h"
+#include "pcxtool/picture_palette.h"
 
 namespace pcxtool {
 

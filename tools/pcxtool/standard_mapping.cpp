@@ -1,10 +1,10 @@
-#include "standard_mapping.h"
+#include "pcxtool/standard_mapping.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "pcx_encoder.h"
+#include "pcx_encoder/pcx_encoder.h"
 
 namespace pcxtool {
 

@@ -1,10 +1,10 @@
-#include "virtual_screen.h"
+#include "pcxtool/virtual_screen.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "grlibpcx.h"
-#include "pcx_encoder.h"
+#include "pcx_encoder/pcx_encoder.h"
 
 namespace pcxtool {
 

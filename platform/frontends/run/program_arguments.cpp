@@ -1,0 +1,32 @@
+// A program's command line, the same on the host and in the web page: a
+// program takes no arguments, and answers --help with what it does and the
+// settings that set up the PC.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "frontends/run/host_message.h"
+#include "frontends/run/settings.h"
+#include "program_entry.h"
+
+namespace pc {
+
+int run(int (*program)(), int argc, char* argv[], const char* about) {
+    const std::string name = program_invocation_short_name;
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::printf(
+            "usage: %s\n%s\n\nA program on the emulated PC. It takes no arguments; the "
+            "PC is set up from these\nsettings in the environment, each of them optional "
+            "(the README tells more):\n%s",
+            name.c_str(), about, settingsUsage().c_str());
+        return std::fflush(stdout) == 0 ? 0 : exitStatus::badSetting;
+    }
+    if (argc > 1) {
+        tellUser("takes no arguments, not \"" + std::string(argv[1]) + "\" (" + name +
+                 " --help lists its settings)");
+        return exitStatus::badArgument;
+    }
+    return run(program);
+}
+
+}  // namespace pc

@@ -1,0 +1,250 @@
+// Program start-up from the VGAPC_* settings (see settings.cpp), and the end
+// of a run however it comes: the program returns, the window is closed, the
+// time limit passes, a signal arrives or the display is lost.
+#include <cctype>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include <unistd.h>
+
+#include "bios/power_on.h"
+#include "frontends/headless/headless.h"
+#include "frontends/recording/file_beside.h"
+#include "frontends/run/host_message.h"
+#include "frontends/run/program_run.h"
+#include "frontends/run/settings.h"
+#include "frontends/window/window.h"
+#include "machine/clock.h"
+#include "machine/machine.h"
+#include "program_entry.h"
+#include "trace/trace.h"
+
+namespace {
+
+constexpr int stopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+// How long a run has to end after a stop signal, its output completed, before
+// it is ended at once: long enough for the end of any run, short enough for a
+// user who waits.
+constexpr unsigned stopGraceSeconds = 2;
+
+// The statistics file, opened before the program starts so that an
+// unwritable one is refused then; the front end's session, whose recording
+// the end of the run completes and checks.
+std::FILE* statistics = nullptr;
+pc::Session* session = nullptr;
+
+// The first stop signal, and whether the run has done all but letting go of
+// its display, a step that waits on another process (the X server).
+volatile sig_atomic_t firstStopSignal = 0;
+volatile sig_atomic_t onlyTheDisplayLeft = 0;
+// The line said when the grace after a stop signal runs out, made before
+// any signal can come, since a handler may only write it out.
+std::string graceLine;
+
+// The window title: the program's name in capitals, as DOS shows it.
+std::string programTitle() {
+    std::string name = program_invocation_short_name;
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+// Ends the run at once by `signal`, the recording's unfinished files removed
+// (an earlier recording stays as it was). Only async-signal-safe calls.
+void endBySignal(int signal) {
+    pc::removeUnfinishedFiles();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);  // delivered as the handler returns
+}
+
+// The first signal stops the program at its next call into the PC, and the
+// run ends by it once its output is complete; a second one, or one that comes
+// when only the display is left to let go of, ends the run at once.
+void onStopSignal(int signal) {
+    if (firstStopSignal || onlyTheDisplayLeft) {
+        endBySignal(signal);
+        return;
+    }
+    firstStopSignal = signal;
+    pc::requestStop(signal);
+    ::alarm(stopGraceSeconds);
+}
+
+// The run did not end in the grace after the first signal: the program made
+// no call into the PC, or the front end waits for a display that does not
+// answer. It ends now, by that signal.
+void onGraceOver(int) {
+    [[maybe_unused]] const ssize_t written =
+        ::write(STDERR_FILENO, graceLine.data(), graceLine.size());
+    endBySignal(firstStopSignal);
+}
+
+// A signal ignored when the program started, as nohup and shells do, stays
+// ignored.
+void catchStopSignals() {
+    graceLine = std::string(program_invocation_short_name) + ": the run did not end within " +
+                std::to_string(stopGraceSeconds) + " s of the signal, and ends without " +
+                "completing its output\n";
+    struct sigaction grace {};
+    grace.sa_handler = onGraceOver;
+    sigemptyset(&grace.sa_mask);
+    sigaction(SIGALRM, &grace, nullptr);
+    for (const int signal : stopSignals) {
+        struct sigaction earlier {};
+        if (sigaction(signal, nullptr, &earlier) != 0 || earlier.sa_handler == SIG_IGN) continue;
+        struct sigaction action {};
+        action.sa_handler = onStopSignal;
+        action.sa_flags = SA_RESTART;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+bool openStatistics(const std::string& path) {
+    if (path.empty()) return true;
+    statistics = std::fopen(path.c_str(), "w");
+    if (statistics) return true;
+    pc::tellUser(
+        pc::settingRefusal("VGAPC_STATS", "cannot create " + path + ": " + std::strerror(errno)));
+    return false;
+}
+
+// The process's peak resident size in KB so far, as the kernel counts it
+// (VmHWM, of this program's image alone, not of the one that started it); 0
+// where it is not told.
+unsigned long peakResidentKb() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return 0;
+    char line[256];
+    unsigned long kb = 0;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %lu kB", &kb) == 1) break;
+    std::fclose(status);
+    return kb;
+}
+
+// One line of counts for benchmarks: how often and over what emulated time
+// the program put images on the screen, and the memory the run took.
+bool writeStatistics() {
+    if (!statistics) return true;
+    const pc::Trace& m = pc::trace();
+    std::fprintf(statistics,
+                 "frames_presented=%llu images_put=%llu first_image_ms=%.3f last_image_ms=%.3f "
+                 "peak_resident_kb=%lu\n",
+                 static_cast<unsigned long long>(m.framesPresented),
+                 static_cast<unsigned long long>(m.imagesPut),
+                 static_cast<double>(m.firstImageNs) / 1e6,
+                 static_cast<double>(m.lastImageNs) / 1e6, peakResidentKb());
+    const bool written = std::fclose(statistics) == 0;
+    statistics = nullptr;
+    if (!written) pc::tellUser("VGAPC_STATS: the statistics could not be written");
+    return written;
+}
+
+// The front end the settings ask for, with its recording open; null after
+// telling the user why not, with the exit status in `status`.
+std::unique_ptr<pc::FrontEnd> openFrontEnd(const pc::RunSettings& settings, int& status) {
+    std::unique_ptr<pc::FrontEnd> frontEnd;
+    if (settings.frontEnd == pc::FrontEndKind::window) {
+        pc::WindowRefusal refusal;
+        auto window =
+            pc::WindowFrontEnd::open(programTitle(), settings.scale, settings.session, &refusal);
+        if (!window) {
+            pc::tellUser(refusal.setting ? pc::settingRefusal(refusal.setting, refusal.line)
+                                         : refusal.line);
+            status = refusal.status;
+            return nullptr;
+        }
+        session = &window->session();
+        frontEnd = std::move(window);
+    } else {
+        pc::HeadlessOptions options;
+        static_cast<pc::SessionOptions&>(options) = settings.session;
+        options.mouse = settings.mouse;
+        auto headless = std::make_unique<pc::HeadlessFrontEnd>(std::move(options));
+        session = &headless->session();
+        frontEnd = std::move(headless);
+    }
+    if (const std::string& error = session->recordingError(); !error.empty()) {
+        pc::tellUser(pc::settingRefusal("VGAPC_RECORD", error));
+        frontEnd->finish();
+        status = pc::exitStatus::badSetting;
+        return nullptr;
+    }
+    return frontEnd;
+}
+
+// What every run does at its end: the picture the program left presented
+// (unless the run is cut short inside a call into the PC), the recording
+// completed, the statistics written, the console's output flushed; then the
+// front end finished (the window closed). A recording or statistics file not
+// written fails a run that would otherwise succeed.
+int endOfRun(int status, bool presentLastPicture) {
+    if (presentLastPicture) pc::presentFinalPicture();
+    bool written = true;
+    if (session && !session->finish()) {
+        pc::tellUser("VGAPC_RECORD: " + session->recordingError());
+        written = false;
+    }
+    written = writeStatistics() && written;
+    std::fflush(stdout);
+    onlyTheDisplayLeft = 1;
+    if (pc::FrontEnd* frontEnd = pc::machine().frontEnd.get()) frontEnd->finish();
+    return status == 0 && !written ? pc::exitStatus::badSetting : status;
+}
+
+}  // namespace
+
+namespace pc {
+
+int run(int (*program)()) {
+    const SettingsRead read = readSettings(std::getenv, environmentNames());
+    if (!read.refusal.empty()) {
+        tellUser(read.refusal);
+        return exitStatus::badSetting;
+    }
+    const SessionOptions& asked = read.settings.session;
+    if (read.settings.headlessForWantOfDisplay && asked.gifPath.empty() &&
+        asked.pngDirectory.empty())
+        tellUser(
+            "no display (neither DISPLAY nor WAYLAND_DISPLAY is set): running headless, "
+            "nothing is shown; VGAPC_RECORD=run.gif records the screen");
+    catchStopSignals();
+    // The real-time clock as VGAPC_CLOCK sets it: what the BIOS's tick count
+    // starts from, and what time() reads.
+    std::optional<uint64_t> calendarNs;
+    if (read.settings.clock) calendarNs = *read.settings.clock * 1'000'000'000u;
+    resetMachine(read.settings.machine, calendarNs);
+    if (!openStatistics(read.settings.statsPath)) return exitStatus::badSetting;
+    int status = 0;
+    std::unique_ptr<FrontEnd> frontEnd = openFrontEnd(read.settings, status);
+    if (!frontEnd) {
+        if (statistics) std::fclose(statistics);
+        return status;
+    }
+    machine().frontEnd = std::move(frontEnd);
+    try {
+        status = program();
+    } catch (const ProgramStopped& stop) {
+        status = stop.status;
+    }
+    status = endOfRun(status, true);
+    // Also a signal that came after the program had returned.
+    if (const int signal = firstStopSignal) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);  // the parent sees the signal that ended the run
+    }
+    return status;
+}
+
+void endRunAtOnce(int status) {
+    status = endOfRun(status, false);
+    std::fflush(stderr);
+    _exit(status);
+}
+
+}  // namespace pc

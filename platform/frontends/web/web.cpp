@@ -1,0 +1,177 @@
+// The web page's front end on emscripten's HTML5 interface. The page's own
+// script (page.js) keeps the canvas and the text; this side hands it the
+// pixels of the lines that changed, the console's text and the run's
+// counts, through the functions below, and takes the page's events.
+#include "frontends/web/web.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "bios/keyboard.h"
+#include "bios/mouse_driver.h"
+#include "frontends/web/web_keys.h"
+#include "machine/machine.h"
+#include "runtime/console.h"
+#include "trace/trace.h"
+
+namespace {
+
+constexpr const char* canvas = "#screen";
+constexpr int buttonBits = 0x7;  // the browser's buttons are the driver's: left, right, middle
+
+// The page's timers fire no finer than a millisecond.
+constexpr double shortestSleepMs = 1;
+// The page runs at least this often, also while the PC is busy.
+constexpr double longestRunMs = 50;
+// On the virtual clock, a page's clock further ahead than this (a throttled
+// background tab, a slow host) moves the pacing on rather than running to
+// catch up.
+constexpr double largestLagMs = 100;
+constexpr double nsPerMs = 1e6;
+
+EM_JS(void, pagePaint, (const uint8_t* lines, size_t length, int firstLine, int lastLine),
+      { Module.page.paint(HEAPU8.subarray(lines, lines + length), firstLine, lastLine); });
+
+EM_JS(void, pageConsole, (const char* utf8, size_t length),
+      { Module.page.console(new TextDecoder().decode(HEAPU8.subarray(utf8, utf8 + length))); });
+
+EM_JS(void, pageFrame, (double ms, double frames, double images),
+      { Module.page.frame(ms, frames, images); });
+
+// The page wants the program gone (the visitor chose another picture).
+EM_JS(int, pageAsksToStop, (), { return Module.page.stopAsked ? 1 : 0; });
+
+// 0x00RRGGBB to the canvas's bytes red, green, blue, alpha.
+uint32_t canvasPixel(uint32_t rgb) {
+    return 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+}
+
+EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void* frontEnd) {
+    if (e->metaKey) return EM_FALSE;  // the desktop's own shortcuts
+    const std::optional<pc::KeyStroke> key =
+        pc::pageKeyStroke(e->code, e->key, e->shiftKey, e->ctrlKey, e->altKey);
+    if (!key) return EM_FALSE;
+    static_cast<pc::WebFrontEnd*>(frontEnd)->queue({key});
+    return EM_TRUE;  // the browser does nothing else with it
+}
+
+// Moves over the canvas, in CSS pixels of it, back on the 640 x 480 screen.
+EM_BOOL onMouseMove(int, const EmscriptenMouseEvent* e, void* frontEnd) {
+    double width = 0, height = 0;
+    if (emscripten_get_element_css_size(canvas, &width, &height) != EMSCRIPTEN_RESULT_SUCCESS ||
+        width <= 0 || height <= 0)
+        return EM_FALSE;
+    const auto toScreen = [](long at, double size, int pixels) {
+        return std::clamp(static_cast<int>(std::floor(at * pixels / size)), 0, pixels - 1);
+    };
+    pc::PageEvent event;
+    event.x = toScreen(e->targetX, width, pc::screenWidth);
+    event.y = toScreen(e->targetY, height, pc::screenHeight);
+    event.buttons = e->buttons & buttonBits;
+    static_cast<pc::WebFrontEnd*>(frontEnd)->queue(event);
+    return EM_FALSE;
+}
+
+// Presses on the canvas, releases anywhere on the page.
+EM_BOOL onMouseButton(int, const EmscriptenMouseEvent* e, void* frontEnd) {
+    pc::PageEvent event;
+    event.buttons = e->buttons & buttonBits;
+    static_cast<pc::WebFrontEnd*>(frontEnd)->queue(event);
+    return EM_FALSE;  // a press still gives the canvas the focus
+}
+
+}  // namespace
+
+namespace pc {
+
+WebFrontEnd::WebFrontEnd(const RunSettings& settings)
+    : rgba_(screenWidth * screenHeight),
+      keys_(settings.session),
+      mouse_(settings.mouse),
+      virtualPace_(settings.virtualPace),
+      originMs_(emscripten_get_now()),
+      emulatedOrigin_(machine().ns),
+      lastYieldMs_(originMs_) {
+    emscripten_set_keydown_callback(canvas, this, EM_FALSE, onKeyDown);
+    emscripten_set_mousemove_callback(canvas, this, EM_FALSE, onMouseMove);
+    emscripten_set_mousedown_callback(canvas, this, EM_FALSE, onMouseButton);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE,
+                                    onMouseButton);
+}
+
+WebFrontEnd::~WebFrontEnd() { finish(); }
+
+void WebFrontEnd::finish() {
+    if (finished_) return;
+    finished_ = true;
+    flushConsole();
+    emscripten_html5_remove_all_event_listeners();
+}
+
+void WebFrontEnd::present(const Frame& frame) {
+    const auto first = static_cast<size_t>(frame.firstDirtyLine) * screenWidth;
+    const auto last = static_cast<size_t>(frame.lastDirtyLine) * screenWidth;
+    std::transform(frame.screen->rgb.begin() + first, frame.screen->rgb.begin() + last,
+                   rgba_.begin() + first, canvasPixel);
+    const size_t bytes = (last - first) * sizeof rgba_[0];
+    pagePaint(reinterpret_cast<const uint8_t*>(rgba_.data() + first), bytes, frame.firstDirtyLine,
+              frame.lastDirtyLine);
+    pageFrame(static_cast<double>(frame.ns) / nsPerMs, static_cast<double>(++framesPresented_),
+              static_cast<double>(trace().imagesPut));
+}
+
+bool WebFrontEnd::pollInput() {
+    if (pageAsksToStop()) return false;
+    while (!events_.empty()) {
+        // Popped first: a move draws the driver's pointer, whose bus time may
+        // reach a retrace, where input is polled again.
+        const PageEvent event = events_.front();
+        events_.pop_front();
+        if (event.key) pushKey(event.key->scanCode, event.key->ascii);
+        const Mouse& mouse = pc::mouse();
+        if (event.x >= 0 && (event.x != mouse.x || event.y != mouse.y))
+            mouseMovedTo(event.x, event.y);
+        if (event.buttons >= 0) mouseButtons(static_cast<uint16_t>(event.buttons));
+    }
+    const uint64_t now = machine().ns;
+    mouse_.play(now);
+    keys_.typeDue(now);
+    return true;
+}
+
+double WebFrontEnd::pageMsAt(uint64_t ns) const {
+    return originMs_ + static_cast<double>(ns - emulatedOrigin_) / nsPerMs;
+}
+
+uint64_t WebFrontEnd::hostNow() const {
+    if (virtualPace_) return 0;
+    const double elapsedMs = std::max(0.0, emscripten_get_now() - originMs_);
+    return emulatedOrigin_ + static_cast<uint64_t>(elapsedMs * nsPerMs);
+}
+
+// Sleeping is the page's turn: it paints what was presented and takes input.
+void WebFrontEnd::waitUntil(uint64_t ns) {
+    if (ns < emulatedOrigin_) return;
+    const double now = emscripten_get_now();
+    if (virtualPace_ && now - pageMsAt(ns) > largestLagMs)
+        originMs_ += now - pageMsAt(ns) - largestLagMs;
+    const double aheadMs = pageMsAt(ns) - now;
+    if (aheadMs < shortestSleepMs && now - lastYieldMs_ < longestRunMs) return;
+    flushConsole();
+    emscripten_sleep(aheadMs < shortestSleepMs ? 0 : static_cast<unsigned>(std::ceil(aheadMs)));
+    lastYieldMs_ = emscripten_get_now();
+}
+
+void WebFrontEnd::flushConsole() {
+    const std::string& bytes = console().bytes;
+    if (consoleShown_ >= bytes.size()) return;
+    const std::string text = cp866ToUtf8(bytes.substr(consoleShown_));
+    consoleShown_ = bytes.size();
+    pageConsole(text.data(), text.size());
+}
+
+}  // namespace pc

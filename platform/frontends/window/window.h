@@ -1,0 +1,96 @@
+// The window front end: the picture in an SDL2 window, scaled to fit with
+// its aspect kept, host keys and mouse fed to the keyboard buffer and the
+// mouse driver, and the emulated clock held to the host's.
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <optional>
+
+#include "bios/key_layout.h"
+#include "frontends/run/session.h"
+#include "machine/front_end.h"
+
+namespace pc {
+
+// The keystroke a host key press makes on the PC (US layout); nullopt for
+// keys that make none on their own, such as Shift, Ctrl and Alt.
+std::optional<KeyStroke> pcKeyStroke(const SDL_Keysym& key);
+
+// The keys the window keeps for itself, which never reach the PC: Alt+Enter
+// toggles full screen, Ctrl+F5 and Print Screen take a screenshot.
+enum class HostCommand { toggleFullScreen, screenshot };
+std::optional<HostCommand> hostCommand(const SDL_Keysym& key);
+
+// Where the 640 x 480 picture lies in a window of the given size, centred:
+// from 2x up the largest whole multiple that fits (each pixel a k x k block),
+// below that the largest picture of the same aspect. integerScale is the
+// multiple, or 0 if the picture is not one.
+struct PictureView {
+    SDL_Rect rect;
+    int integerScale;
+};
+PictureView pictureView(int windowWidth, int windowHeight);
+
+// Why no window opened: what to tell the user, the exit status, and the
+// setting at fault if it is one.
+struct WindowRefusal {
+    std::string line;
+    int status = 0;
+    const char* setting = nullptr;
+};
+
+class WindowFrontEnd : public FrontEnd {
+public:
+    // scale 0: 2x if the desktop has room for it, else 1x. Null, with the
+    // reason in `refusal` when given, if no window can be opened on a real
+    // display or the desktop cannot hold the scale.
+    // `title` also names the screenshots.
+    static std::unique_ptr<WindowFrontEnd> open(const std::string& title, int scale,
+                                                SessionOptions session = {},
+                                                WindowRefusal* refusal = nullptr);
+    ~WindowFrontEnd() override;
+
+    void present(const Frame& frame) override;
+    bool pollInput() override;
+    void waitUntil(uint64_t ns) override;
+    bool realTime() const override { return true; }
+    uint64_t hostNow() const override;
+    void finish() override;
+
+    Session& session() { return session_; }
+    SDL_Window* sdlWindow() const { return window_; }  // to resize it as a user would
+
+private:
+    WindowFrontEnd(SDL_Window* window, std::string title, SessionOptions session);
+    void handle(const SDL_Event& event);
+    void keyDown(const SDL_KeyboardEvent& key);
+    void run(HostCommand command);
+    void saveScreenshot(const Screen& screen);
+    void mouseMoved(int windowX, int windowY);
+    void redrawAll();
+    void drawLines(int firstLine, int lastLine);
+    bool wrap(const Screen& screen);
+
+    SDL_Window* window_;
+    std::string title_;
+    SDL_Surface* picture_ = nullptr;  // wraps the presented Screen's pixels
+    const Screen* pictureScreen_ = nullptr;
+    SDL_Rect view_{0, 0, 0, 0};  // where the picture lies in the window
+    int integerScale_ = 0;       // 0: the view is not a whole multiple
+    bool redrawPending_ = true;
+    bool closed_ = false;
+    bool screenshotPending_ = false;  // of the picture the next frame presents
+    int nextScreenshot_ = 1;
+    uint16_t buttons_ = 0;
+    std::chrono::steady_clock::time_point hostOrigin_;
+    uint64_t emulatedOrigin_;
+    Session session_;
+};
+
+}  // namespace pc
