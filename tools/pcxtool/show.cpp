@@ -33,8 +33,8 @@ int show(const PictureSource& source, std::vector<uint8_t> file, Window region, 
     grlibpcx::PCXheader h{};
     uint8_t colours[48];
     readHeader(file, &h, colours);
-    if (region.w == -1) region.w = h.x2 - h.x1 + 1 - region.dx;
-    if (region.h == -1) region.h = h.y2 - h.y1 + 1 - region.dy;
+    if (region.w == -1) region.w = grlibpcx::widthPCX(h) - region.dx;
+    if (region.h == -1) region.h = grlibpcx::heightPCX(h) - region.dy;
     shown = {.source = source,
              .bytes = source.archive ? std::vector<uint8_t>{} : std::move(file),
              .region = region,
