@@ -50,9 +50,9 @@ int16_t readHeader(const CursorPicture& p, uint8_t* col) {
 }
 
 // The half of the picture from column dx into `mask`.
-int16_t decodeHalf(const CursorPicture& p, uint8_t* mask, int16_t dx) {
-    return p.bounded ? getPCXMem(p.bytes, p.size, ph, mask, dx, 0, wM, hM)
-                     : getPCX(nullptr, p.bytes, ph, mask, dx, 0, wM, hM);
+PcxResult decodeHalf(const CursorPicture& p, uint8_t* mask, int16_t dx) {
+    return static_cast<PcxResult>(p.bounded ? getPCXMem(p.bytes, p.size, ph, mask, dx, 0, wM, hM)
+                                            : getPCX(nullptr, p.bytes, ph, mask, dx, 0, wM, hM));
 }
 
 int16_t loadShape(const CursorPicture& picture, int16_t xPoint, int16_t yPoint) {
@@ -91,8 +91,8 @@ int16_t loadShape(const CursorPicture& picture, int16_t xPoint, int16_t yPoint) 
     // The decoder's scan-line buffer may be missing too: masks it did not
     // write are not kept. A picture that ends early leaves both masks
     // written, the bytes it lacked as colour 0.
-    const int16_t andResult = decodeHalf(picture, andMouse, 0);
-    const int16_t orResult =
+    const PcxResult andResult = decodeHalf(picture, andMouse, 0);
+    const PcxResult orResult =
         andResult == pcxNoMemory ? pcxNoMemory : decodeHalf(picture, orMouse, wM);
     if (andResult == pcxNoMemory || orResult == pcxNoMemory) {
         releaseMasks();
