@@ -200,6 +200,12 @@ refused "unknown command 'frobnicate'" frobnicate "$file"
 refused "png: wants FILE and OUT" png "$file"
 refused "png: unknown option '--memory'" png "$file" "$work/o" --memory
 refused "info: unexpected argument 'extra'" info "$file" extra
+# An option given twice is refused, not taken at its last value.
+refused "show: --at given twice" show "$file" --at 1,1 --at 2,2
+refused "png: --window given twice" png "$file" "$work/o" --window 0,0,1,1 --window 0,0,2,2
+refused "buffer: --memory given twice" buffer "$file" "$work/o" --memory --memory
+refused "encode: --transparent given twice" encode "$file" "$work/o" --transparent 1 --transparent 2
+refused "archive add: --dither given twice" archive add "$work/o" 1 "$file" --palette standard --dither --dither
 
 # ---- outputs: complete or untouched; only a file of its own ever removed
 if mknod "$work/full" c 1 7 2>/dev/null; then  # a /dev/full of the test's own
