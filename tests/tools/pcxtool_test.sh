@@ -171,6 +171,14 @@ done
 cat "$file" | "$tool" info - >"$work/out" 2>&1 && grep -qxF "decodes yes" "$work/out" || fail "info - from a pipe: $(cat "$work/out")"
 "$tool" buffer - "$work/m2.buf" --memory <"$file" && cmp -s "$work/m2.buf" "$work/s.buf" || fail "buffer - --memory"
 refused "-: empty file" png - "$work/o" </dev/null
+# A start that settles the refusal ends the reading: an endless input is
+# refused for its header, not for its length.
+for field in "2 002:header rejected: encoding 2" "65 003:not a 16-colour planar picture (nplanes 3" \
+             "66 001:bytes per line 1 too small for the width"; do
+    patch_byte "$file" ${field%% *} "$(echo "${field%%:*}" | cut -d' ' -f2)" "$work/endless.pcx"
+    head -c 128 "$work/endless.pcx" | cat - /dev/zero | timeout 60 "$tool" info - >"$work/out" 2>"$work/err"
+    [ $? = 2 ] && grep -qF "${field#*:}" "$work/err" || fail "info of an endless input with a header refused: $(cat "$work/err")"
+done
 # More than any picture of the library's sizes takes: refused before it is read.
 { printf '\n'; } >"$work/huge.pcx" && truncate -s 1100M "$work/huge.pcx"
 refused "huge.pcx: larger than 1 GiB, more than any 16-colour picture of up to 32767 x 32767 pixels" \
