@@ -66,7 +66,7 @@ TEST_F(Inspecting, PortWritesOfTheFrameNameTheirRegisterAndBeam) {
     dos::outportb(0x3C0, 0x33);
     dos::outportb(0x3C0, 0x04);
     dos::outportb(0x3C8, 7);
-    for (const uint8_t c : {0x10, 0x20, 0x30}) dos::outportb(0x3C9, c);
+    for (const uint8_t c : {uint8_t{0x10}, uint8_t{0x20}, uint8_t{0x30}}) dos::outportb(0x3C9, c);
     pc::writeIndexed(0x3D4, 0x13, 0x50);
     pc::portOut(0x3C4, 0x02);
     ASSERT_TRUE(toFrameEnd(inspector));
