@@ -28,6 +28,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -135,8 +136,11 @@ Arguments parse(const std::vector<std::string>& args) {
     for (const Command& known : commands)
         if (a.command == known.name) c = &known;
     if (!c) throw BadArgument{"unknown command '" + a.command + "'"};
+    std::set<std::string> given;  // an option twice is a slip, not a wish for the last one
     for (size_t i = first; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (arg.starts_with("--") && !given.insert(arg).second)
+            throw BadArgument{a.command + ": " + arg + " given twice"};
         if (c->window && arg == "--window") {
             if (i + 1 == args.size()) throw BadArgument{"--window wants DX,DY,W,H"};
             a.win = pcxtool::parseWindow(args[++i]);

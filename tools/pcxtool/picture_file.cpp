@@ -28,27 +28,6 @@ std::string systemReason(const char* what) {
     return what + std::string(": ") + std::strerror(errno);
 }
 
-// Reads `fd` to its end, to inputLimit bytes and one more, or, when its
-// first byte is neither the PCX mark nor the PNG signature's, to the end of
-// the first block.
-std::vector<uint8_t> readAll(int fd) {
-    std::vector<uint8_t> bytes;
-    for (;;) {
-        const size_t at = bytes.size();
-        bytes.resize(at + readBlock);
-        const ssize_t got = ::read(fd, bytes.data() + at, readBlock);
-        if (got < 0 && errno == EINTR) {
-            bytes.resize(at);
-            continue;
-        }
-        if (got < 0) throw Failure{systemReason("read error")};
-        bytes.resize(at + static_cast<size_t>(got));
-        if (got == 0 || (bytes[0] != pcxManufacturer && bytes[0] != pngFirstByte) ||
-            bytes.size() > inputLimit)
-            return bytes;
-    }
-}
-
 const std::string tooLarge =
     "larger than 1 GiB, more than any 16-colour picture of up to 32767 x 32767 pixels";
 
@@ -64,6 +43,56 @@ void checkWhole(const PCXheader& h) {
     // Lines that could not hold the picture even from their first bit on.
     if (8 * int32_t{h.bplin} < grlibpcx::widthPCX(h))
         throw Failure{"bytes per line " + std::to_string(h.bplin) + " too small for the width"};
+}
+
+bool fitsWhole(const PCXheader& h) {
+    try {
+        checkWhole(h);
+    } catch (const Failure&) {
+        return false;
+    }
+    return true;
+}
+
+// Whether the bytes read so far already settle a refusal, so that the
+// rest need not be read: a first byte neither the PCX mark nor the PNG
+// signature's; a PNG whose signature or declared size is wrong; a PCX
+// header that png, buffer and show refuse.
+bool refusalSettled(const std::vector<uint8_t>& bytes) {
+    if (bytes[0] == pngFirstByte) {
+        static constexpr size_t ihdrEnd = 33;  // the signature and the whole IHDR chunk
+        if (bytes.size() < ihdrEnd) return false;
+        const auto size = pngDeclaredSize(bytes);
+        return !size || size->first == 0 || size->second == 0 || size->first > largestSide ||
+               size->second > largestSide;
+    }
+    if (bytes[0] != pcxManufacturer) return true;
+    if (bytes.size() < grlibpcx::pcxHeaderSize) return false;
+    PCXheader h{};
+    uint8_t colours[48];
+    return grlibpcx::checkHeaderPCX(nullptr, bytes.data(), grlibpcx::pcxHeaderSize, &h, colours) !=
+               grlibpcx::pcxHeaderFits ||
+           !planar16(h) || !fitsWhole(h);
+}
+
+// Reads `fd` to its end, to inputLimit bytes and one more, or until its
+// first bytes settle a refusal; `expected` bytes (a regular file's size)
+// are made room for at once.
+std::vector<uint8_t> readAll(int fd, size_t expected) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(expected + 1);
+    for (;;) {
+        const size_t at = bytes.size();
+        bytes.resize(at + readBlock);
+        const ssize_t got = ::read(fd, bytes.data() + at, readBlock);
+        if (got < 0 && errno == EINTR) {
+            bytes.resize(at);
+            continue;
+        }
+        if (got < 0) throw Failure{systemReason("read error")};
+        bytes.resize(at + static_cast<size_t>(got));
+        if (got == 0 || refusalSettled(bytes) || bytes.size() > inputLimit) return bytes;
+    }
 }
 
 // The window with its -1 sizes filled in, refused with the edge it reaches past.
@@ -155,7 +184,7 @@ std::vector<uint8_t> readPicture(const std::string& path) {
         if (S_ISDIR(st.st_mode)) throw Failure{"is a directory, not a PCX file"};
         if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > inputLimit)
             throw Failure{tooLarge};
-        bytes = readAll(fd);
+        bytes = readAll(fd, S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 0);
     } catch (...) {
         if (!standardInput) ::close(fd);
         throw;
