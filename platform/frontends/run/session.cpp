@@ -85,6 +85,7 @@ namespace pc {
 
 Session::Session(SessionOptions options) : options_(std::move(options)), keys_(options_) {
     if (!options_.pngDirectory.empty()) preparePngDirectory();
+    if (!options_.stillPath.empty()) recordingError_ = folderRefusal(options_.stillPath);
     if (!options_.gifPath.empty()) {
         gif_ = std::make_unique<GifRecorder>(options_.gifPath);
         recordingError_ = gif_->error();
@@ -157,6 +158,27 @@ void Session::record(const Frame& frame) {
         gif_->add(frame);
         recordingError_ = gif_->error();
     }
+    if (!options_.stillPath.empty() && !stillWritten_) keepStill(frame);
+}
+
+// A frame presented after the still's time settles which frame it shows.
+void Session::keepStill(const Frame& frame) {
+    const bool past = options_.stillAtNs && frame.ns > *options_.stillAtNs;
+    if (!past || !still_) {
+        if (!still_) still_ = std::make_unique<Screen>();
+        *still_ = *frame.screen;
+        stillNs_ = frame.ns;
+    }
+    if (past) writeStill();
+}
+
+void Session::writeStill() {
+    stillWritten_ = true;
+    if (!still_) {
+        recordingError_ = "no frame was presented for " + options_.stillPath;
+        return;
+    }
+    recordingError_ = writeFramePng(options_.stillPath, *still_);
 }
 
 bool Session::finish() {
@@ -177,6 +199,13 @@ bool Session::finish() {
 }
 
 bool Session::finishRecording() {
+    if (!options_.stillPath.empty() && !stillWritten_ && recordingError_.empty()) {
+        writeStill();
+        if (options_.stillAtNs && still_ && recordingError_.empty())
+            tellUser("VGAPC_RECORD: the program ended before " + seconds(*options_.stillAtNs) +
+                     " of emulated time: " + options_.stillPath + " holds its last frame, of " +
+                     seconds(stillNs_));
+    }
     if (!gif_) return recordingError_.empty();
     if (!gif_->finish() && recordingError_.empty()) recordingError_ = gif_->error();
     if (const int frames = gif_->approximatedFrames(); frames > 0 && recordingError_.empty())

@@ -1,11 +1,12 @@
 // What either front end does besides showing the screen: keys typed by a
 // script at emulated times, a time limit, a recording of the presented
-// frames as numbered PNG files or as one animated GIF, and the inspector,
-// with the snapshots a script asks for written as JSON files.
+// frames as numbered PNG files, as one animated GIF or as one still, and
+// the inspector, with the snapshots a script asks for written as JSON files.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ struct SessionOptions {
     std::vector<ScriptedKey> keys;  // in any order
     std::string pngDirectory;       // non-empty: frame_0000000.png, frame_0000001.png, ...
     std::string gifPath;            // non-empty: one animated GIF
+    // Non-empty: one PNG still, the frame on the screen at stillAtNs (the
+    // last presented by then, or the first after it when none was), or
+    // without a time the last frame presented.
+    std::string stillPath;
+    std::optional<uint64_t> stillAtNs;
     // Non-zero: at this emulated time `stopKey` is typed; a program that has
     // not ended a second later is stopped with exitStatus::timeLimit.
     uint64_t stopAfterNs = 0;
@@ -57,6 +63,8 @@ public:
 
 private:
     void preparePngDirectory();
+    void keepStill(const Frame& frame);
+    void writeStill();
     void writeSnapshot(const Snapshot& snapshot, const std::string& path);
     bool finishRecording();
 
@@ -64,6 +72,9 @@ private:
     ScriptedKeys keys_;
     size_t pngFrames_ = 0;
     std::unique_ptr<GifRecorder> gif_;
+    std::unique_ptr<Screen> still_;  // the frame the still is to show, as far as it is known
+    uint64_t stillNs_ = 0;           // when it was presented
+    bool stillWritten_ = false;
     std::string recordingError_;
     Inspector inspector_;
     size_t nextSnapshot_ = 0;
