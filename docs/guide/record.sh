@@ -26,7 +26,7 @@ still pcx 1500
 still archive 2000
 still span 2000
 animation palette 2400
-animation scrolling 5000
+animation display_start 5000
 animation dissolve 1500
 animation cursor 2800 \
     VGAPC_MOUSE=300:320:240,1000:180:150,1600:470:330,2300:560:80,2600:560:80
