@@ -43,6 +43,28 @@ uint8_t readInputStatus1(pc::Machine& m) {
     return pc::vgaIn(m.vga, pc::inputStatus1Port, m.inputStatus);
 }
 
+// While tracing, each port write with the register it reaches, as the
+// units' indexes and the attribute flip-flop stand before it.
+[[gnu::noinline]] void tracePortWrite(pc::Trace& t, const pc::Machine& m, uint16_t port,
+                                      uint8_t value) {
+    pc::PortWrite w{m.ns, port, value, !m.interruptsEnabled};
+    const pc::Vga& v = m.vga;
+    switch (port) {
+    case pc::sequencerDataPort: w.reg = v.sequencer.index; break;
+    case pc::graphicsDataPort: w.reg = v.graphics.index; break;
+    case pc::crtcDataPort: w.reg = v.crtc.index; break;
+    case pc::attributeAddressDataPort:
+        if (v.attribute.dataNext) w.reg = v.attribute.index & pc::AttributeController::registerBits;
+        break;
+    case pc::dacDataPort:
+        w.reg = v.dac.writeIndex;
+        w.component = v.dac.writeComponent;
+        break;
+    default: break;
+    }
+    t.portTrace.push_back(w);
+}
+
 // Only the BIOS's tick count costs time to read (costs.h).
 [[gnu::noinline]] uint8_t readBiosData(pc::Machine& m, uint16_t offset) {
     if (offset >= pc::bdaTimerTicks && offset <= pc::bdaMidnightFlag)
@@ -66,8 +88,7 @@ void portOut(uint16_t port, uint8_t value) {
     charge(m, busTiming(m.config.bus).portNs);
     beforePictureChange(m);
     if (port == crtcDataPort) beforeCrtcWrite(m);
-    if (Trace& t = trace(); t.tracing)
-        t.portTrace.push_back({m.ns, port, value, !m.interruptsEnabled});
+    if (Trace& t = trace(); t.tracing) tracePortWrite(t, m, port, value);
     if (vgaOut(m.vga, port, value) == PictureChange::lines) {
         pictureRegistersChanged(m);
         if (port == crtcDataPort) crtcRegisterChanged(m);
@@ -79,6 +100,7 @@ uint8_t memoryRead(uint16_t segment, uint16_t offset) {
     Machine& m = machine();
     if (segment == displaySegment) {
         charge(m, busTiming(m.config.bus).displayMemoryNs);
+        ++trace().displayMemoryReads;
         return vgaReadMemory(m.vga, offset);
     }
     if (segment == biosDataSegment && offset < m.biosData.size()) return readBiosData(m, offset);
@@ -91,6 +113,7 @@ void memoryWrite(uint16_t segment, uint16_t offset, uint8_t value) {
         m.biosData[offset] = value;
     } else if (segment == displaySegment) {
         charge(m, busTiming(m.config.bus).displayMemoryNs);
+        ++trace().displayMemoryWrites;
         beforePictureChange(m);
         if (vgaWriteMemory(m.vga, offset, value)) displayMemoryChanged(m, offset);
     }

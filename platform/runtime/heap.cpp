@@ -41,8 +41,9 @@ uint64_t& inUseOf(pc::Heap& h, bool far) { return far ? h.farInUse : h.nearInUse
 void* allocate(bool far, uint64_t bytes) {
     pc::Heap& h = record;
     uint64_t& budget = budgetOf(h, far);
-    if (bytes > budget) return nullptr;
-    void* raw = std::malloc(sizeof(pc::HeapBlock) + bytes);
+    // The host's size_t may be 32 bits (WebAssembly): a block it cannot count is refused.
+    if (bytes > budget || bytes > SIZE_MAX - sizeof(pc::HeapBlock)) return nullptr;
+    void* raw = std::malloc(static_cast<size_t>(sizeof(pc::HeapBlock) + bytes));
     if (!raw) return nullptr;
     auto* block = new (raw) pc::HeapBlock{nullptr, h.newest, bytes, far};
     if (h.newest) h.newest->previous = block;

@@ -1,10 +1,11 @@
 // pcxtool info, png and buffer.
 #include "pcxtool/commands.h"
 
+#include <png.h>
+
 #include <cstdio>
 #include <vector>
 
-#include "frontends/recording/png_file.h"
 #include "pcxtool/output_file.h"
 #include "pcxtool/picture_palette.h"
 
@@ -30,7 +31,16 @@ void writeIndexedPng(const std::string& path, const std::vector<uint8_t>& buf,
                 static_cast<uint8_t>(colour);
         }
     writeOutput(path, [&](std::FILE* f, std::string& error) {
-        return pc::writePng(f, {w, h, indices.data(), colours, 16}, error);
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = static_cast<png_uint_32>(w);
+        image.height = static_cast<png_uint_32>(h);
+        image.format = PNG_FORMAT_RGB_COLORMAP;
+        image.colormap_entries = 16;
+        const bool written = png_image_write_to_stdio(&image, f, 0, indices.data(), 0, colours);
+        if (!written) error = image.message;
+        png_image_free(&image);
+        return written;
     });
 }
 

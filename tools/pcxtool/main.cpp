@@ -32,13 +32,11 @@
 #include <string>
 #include <vector>
 
-#include "bios/power_on.h"
-#include "machine/machine.h"
 #include "pcxtool/archive.h"
 #include "pcxtool/commands.h"
 #include "pcxtool/encode.h"
 #include "pcxtool/show.h"
-#include "runtime/console.h"
+#include "program_entry.h"
 
 namespace {
 
@@ -207,8 +205,7 @@ int main(int argc, char** argv) {
     // A write past the file-size limit fails with EFBIG instead of killing
     // the tool halfway, so that what it was writing is taken back.
     std::signal(SIGXFSZ, SIG_IGN);
-    pc::resetMachine();
-    pc::console().echoToHost = false;  // failures are reported on stderr
+    pc::powerOnWithoutScreen();
     Arguments a;
     try {
         a = parse(args);

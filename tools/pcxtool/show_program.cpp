@@ -11,7 +11,6 @@
 #include "grlibpcx.h"
 #include "pcxtool/commands.h"
 #include "pcxtool/virtual_screen.h"
-#include "vga_ports.h"
 
 namespace pcxtool {
 
@@ -23,6 +22,11 @@ constexpr int arrowStep = 32;  // pixels or lines a press of an arrow key moves
 constexpr int keyEsc = 27;
 constexpr int scanHome = 0x47, scanUp = 0x48, scanPageUp = 0x49, scanLeft = 0x4B;
 constexpr int scanRight = 0x4D, scanEnd = 0x4F, scanDown = 0x50, scanPageDown = 0x51;
+
+// Input Status 1 lies 6 above the CRT controller's index port, which the BIOS
+// keeps in the word at 0040:0063; its bit 3 is set during vertical retrace.
+constexpr uint16_t biosDataSegment = 0x40, bdaCrtcPort = 0x63, inputStatus1FromCrtc = 6;
+constexpr uint8_t verticalRetrace = 0x08;
 
 std::string decoderFailure(int16_t result) {
     switch (result) {
@@ -136,11 +140,12 @@ void takeKeys(Motion& m, const VirtualScreen& screen, uint64_t frame, bool wait)
 
 // Waits for the next vertical retrace to begin, or less while a key is pending.
 void awaitFrameOrKey() {
-    const uint16_t status = grlibpcx::inputStatus1Port();
-    while (dos::inportb(status) & grlibpcx::verticalRetrace) {
+    const auto status =
+        static_cast<uint16_t>(dos::peek(biosDataSegment, bdaCrtcPort) + inputStatus1FromCrtc);
+    while (dos::inportb(status) & verticalRetrace) {
         if (dos::kbhit()) return;
     }
-    while (!(dos::inportb(status) & grlibpcx::verticalRetrace)) {
+    while (!(dos::inportb(status) & verticalRetrace)) {
         if (dos::kbhit()) return;
     }
 }
