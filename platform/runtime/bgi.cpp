@@ -91,9 +91,7 @@ void initgraph(int16_t* graphdriver, int16_t* graphmode, const char*) {
     }
     *graphdriver = VGA;
     *graphmode = VGAHI;
-    dos::Regs regs;
-    regs.ax = 0x0012;
-    dos::int86(0x10, regs);
+    dos::int86(0x10, 0x0012);
     state().paletteSize = 16;
     state().palette = pc::defaultLogicalPalette;
     state().result = grOk;
@@ -105,11 +103,7 @@ int16_t graphresult() {
     return result;
 }
 
-void closegraph() {
-    dos::Regs regs;
-    regs.ax = 0x0003;
-    dos::int86(0x10, regs);
-}
+void closegraph() { dos::int86(0x10, 0x0003); }
 
 void putimage(int16_t left, int16_t top, const void* bitmap, int16_t op) {
     const auto* image = static_cast<const uint8_t*>(bitmap);

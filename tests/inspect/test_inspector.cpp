@@ -66,7 +66,7 @@ TEST_F(Inspecting, PortWritesOfTheFrameNameTheirRegisterAndBeam) {
     dos::outportb(0x3C0, 0x33);
     dos::outportb(0x3C0, 0x04);
     dos::outportb(0x3C8, 7);
-    for (const uint8_t c : {0x10, 0x20, 0x30}) dos::outportb(0x3C9, c);
+    for (const uint8_t c : {uint8_t{0x10}, uint8_t{0x20}, uint8_t{0x30}}) dos::outportb(0x3C9, c);
     pc::writeIndexed(0x3D4, 0x13, 0x50);
     pc::portOut(0x3C4, 0x02);
     ASSERT_TRUE(toFrameEnd(inspector));
@@ -122,8 +122,8 @@ TEST_F(Inspecting, TheTraceHoldsAFrameAtMostAndNothingWhenClosed) {
 TEST_F(Inspecting, TheFrameLatchAndTheServicesStateAreThoseOfTheFrame) {
     pc::writeIndexed(0x3D4, 0x0C, 0x01);
     pc::writeIndexed(0x3D4, 0x0D, 0x40);
-    dos::Regs regs = testsupport::interrupt(0x33, 0);
-    testsupport::interrupt(0x33, 4, 0, 123, 45);
+    dos::Regs regs = dos::int86(0x33, 0);
+    dos::int86(0x33, 4, 0, 123, 45);
     pc::pushKey(0x1E, 'a');
     ASSERT_TRUE(toFrameEnd(inspector));
     const pc::Snapshot& s = inspector.snapshot();
