@@ -18,8 +18,8 @@ uint8_t planeByte(const Snapshot& s, int plane, uint32_t offset) {
 void outline(Picture& p, int x, int y, int w, int h, uint32_t colour) {
     const auto dot = [&](int px, int py) {
         if (px >= 0 && px < p.width && py >= 0 && py < p.height)
-            p.rgb[static_cast<size_t>(py) * static_cast<size_t>(p.width) + static_cast<size_t>(px)] =
-                colour;
+            p.rgb[static_cast<size_t>(py) * static_cast<size_t>(p.width) +
+                  static_cast<size_t>(px)] = colour;
     };
     for (int i = 0; i < w; ++i) dot(x + i, y), dot(x + i, y + h - 1);
     for (int i = 0; i < h; ++i) dot(x, y + i), dot(x + w - 1, y + i);
@@ -52,8 +52,8 @@ Picture colourPicture(const Snapshot& s) {
                               planeByte(s, 2, offset), planeByte(s, 3, offset)};
         uint32_t* out = &p.rgb[offset * 8];
         for (int bit = 7; bit >= 0; --bit) {
-            const int colour = (b[0] >> bit & 1) | (b[1] >> bit & 1) << 1 |
-                               (b[2] >> bit & 1) << 2 | (b[3] >> bit & 1) << 3;
+            const int colour = (b[0] >> bit & 1) | (b[1] >> bit & 1) << 1 | (b[2] >> bit & 1) << 2 |
+                               (b[3] >> bit & 1) << 3;
             *out++ = s.colours.rgb[static_cast<size_t>(colour)];
         }
     }

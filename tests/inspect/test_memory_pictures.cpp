@@ -15,9 +15,7 @@ namespace {
 
 class Pictures : public testsupport::Mode12 {
 protected:
-    pc::Snapshot snapshot() {
-        return pc::takeSnapshot(pc::machine(), {nullptr, true});
-    }
+    pc::Snapshot snapshot() { return pc::takeSnapshot(pc::machine(), {nullptr, true}); }
 };
 
 TEST_F(Pictures, EachPixelIsItsPlaneBitsThroughThePaletteAndTheDac) {

@@ -15,12 +15,17 @@ const shownFrame = page => page.evaluate(() => {
     return frame === undefined ? -1 : Number(frame);
 });
 
-test('the panel shows the headless snapshot of the same frame', async t => {
-    const base = await serve(t);
-    const chromiumBrowser = await browser(t);
-    const page = await openPage(chromiumBrowser, base, 'site/tirlo.html?VGAPC_PACE=virtual',
+// TIRLO's page on the virtual clock, the page's clock still, five steps in.
+async function tirloRunning(t) {
+    const page = await openPage(await browser(t), await serve(t),
+                                'site/tirlo.html?VGAPC_PACE=virtual',
                                 { viewport: { width: 1400, height: 900 }, clock: true });
     await runUntil(page, state => state.images >= 5, { stepMs: 20 });
+    return page;
+}
+
+test('the panel shows the headless snapshot of the same frame', async t => {
+    const page = await tirloRunning(t);
     await page.click('#inspector-button');
     await page.clock.runFor(100);
     const shown = await page.evaluate(() => window.pageInspector.shown);
@@ -47,11 +52,7 @@ test('the panel shows the headless snapshot of the same frame', async t => {
 });
 
 test('Ctrl+F11 pauses the clock, Step lets one frame through, Resume goes on', async t => {
-    const base = await serve(t);
-    const chromiumBrowser = await browser(t);
-    const page = await openPage(chromiumBrowser, base, 'site/tirlo.html?VGAPC_PACE=virtual',
-                                { viewport: { width: 1400, height: 900 }, clock: true });
-    await runUntil(page, state => state.images >= 5, { stepMs: 20 });
+    const page = await tirloRunning(t);
     await page.keyboard.press('Control+F12');
     assert.equal(await page.isVisible('#inspector'), true, 'Ctrl+F12 opens the panel');
     await page.keyboard.press('Control+F11');
