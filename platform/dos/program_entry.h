@@ -26,4 +26,10 @@ int run(int (*program)(), int argc, char* argv[], const char* about);
 // 2 s after the first).
 int run(int (*program)());
 
+// For a host tool that calls the library itself, outside a run (pcxtool's
+// info, png and buffer): switches the PC on as run does, with no front end
+// and no screen, and keeps the console's output in the PC instead of echoing
+// it to stdout, since the tool says what failed in its own words.
+void powerOnWithoutScreen();
+
 }  // namespace pc

@@ -131,13 +131,16 @@ void circle(int16_t x, int16_t y, int16_t radius) {
 }
 
 void arc(int16_t x, int16_t y, int16_t stangle, int16_t endangle, int16_t radius) {
-    if (radius >= 0) pc::shapes::rememberArc(x, y, stangle, endangle, radius, pc::shapes::aspectRadius(radius));
-    drawCurve(x, y, pc::shapes::arcRange(stangle, endangle), radius, pc::shapes::aspectRadius(radius));
+    if (radius >= 0)
+        pc::shapes::rememberArc(x, y, stangle, endangle, radius, pc::shapes::aspectRadius(radius));
+    drawCurve(x, y, pc::shapes::arcRange(stangle, endangle), radius,
+              pc::shapes::aspectRadius(radius));
 }
 
 void ellipse(int16_t x, int16_t y, int16_t stangle, int16_t endangle, int16_t xradius,
              int16_t yradius) {
-    if (xradius >= 0 && yradius >= 0) pc::shapes::rememberArc(x, y, stangle, endangle, xradius, yradius);
+    if (xradius >= 0 && yradius >= 0)
+        pc::shapes::rememberArc(x, y, stangle, endangle, xradius, yradius);
     drawCurve(x, y, pc::shapes::arcRange(stangle, endangle), xradius, yradius);
 }
 

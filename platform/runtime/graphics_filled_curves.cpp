@@ -42,7 +42,8 @@ void filledCurve(int16_t x, int16_t y, int stangle, int endangle, int a, int b, 
     std::vector<Point> outline;
     pc::shapes::curvePoints(outline, c, a, b, range, pc::shapes::thickLines());
     if (pie) {
-        const Point s = pc::shapes::arcPoint(stangle, a, b), e = pc::shapes::arcPoint(endangle, a, b);
+        const Point s = pc::shapes::arcPoint(stangle, a, b),
+                    e = pc::shapes::arcPoint(endangle, a, b);
         const auto add = [&](int px, int py) { outline.push_back({px, py}); };
         pc::shapes::stroke(c, {c.x + s.x, c.y + s.y}, 0xFFFF, pc::shapes::thickLines(), add);
         pc::shapes::stroke(c, {c.x + e.x, c.y + e.y}, 0xFFFF, pc::shapes::thickLines(), add);
@@ -84,7 +85,8 @@ void fillellipse(int16_t x, int16_t y, int16_t xradius, int16_t yradius) {
 }
 
 void pieslice(int16_t x, int16_t y, int16_t stangle, int16_t endangle, int16_t radius) {
-    filledCurve(x, y, stangle, endangle, radius, radius < 0 ? -1 : pc::shapes::aspectRadius(radius), true);
+    filledCurve(x, y, stangle, endangle, radius, radius < 0 ? -1 : pc::shapes::aspectRadius(radius),
+                true);
 }
 
 void sector(int16_t x, int16_t y, int16_t stangle, int16_t endangle, int16_t xradius,

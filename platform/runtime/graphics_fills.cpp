@@ -105,7 +105,9 @@ void bar3d(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t dep
     std::vector<Point> pixels;
     const auto segment = [&](Point a, Point b) {
         pc::shapes::stroke(a, b, pc::shapes::linePattern(), pc::shapes::thickLines(),
-                           [&](int x, int y) { pixels.push_back({x, y}); });
+                           [&](int x, int y) {
+                               pixels.push_back({x, y});
+                           });
     };
     const Point tl{f.left, f.top}, tr{f.right, f.top}, br{f.right, f.bottom}, bl{f.left, f.bottom};
     segment(tl, tr), segment(tr, br), segment(br, bl), segment(bl, tl);

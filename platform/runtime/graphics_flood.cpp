@@ -64,7 +64,8 @@ std::vector<Span> findRegion(Region& r, Point seed) {
         for (int y : {p.y - 1, p.y + 1}) {
             if (y < r.clip.top || y > r.clip.bottom) continue;
             for (int x = left; x <= right; ++x)
-                if (isOpen(r, x, y) && (x == left || !isOpen(r, x - 1, y))) pending.push_back({x, y});
+                if (isOpen(r, x, y) && (x == left || !isOpen(r, x - 1, y)))
+                    pending.push_back({x, y});
         }
     }
     return spans;

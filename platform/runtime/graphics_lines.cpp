@@ -50,7 +50,8 @@ void plotFigure(std::vector<Point>& points, uint8_t colour, bool xorWrite) {
 void drawPolyline(const Point* points, int count, bool xorWrite) {
     std::vector<Point> pixels;
     const auto add = [&](int x, int y) { pixels.push_back({x, y}); };
-    for (int i = 0; i + 1 < count; ++i) stroke(points[i], points[i + 1], linePattern(), thickLines(), add);
+    for (int i = 0; i + 1 < count; ++i)
+        stroke(points[i], points[i + 1], linePattern(), thickLines(), add);
     plotFigure(pixels, static_cast<uint8_t>(graphicsLibrary().color), xorWrite);
 }
 
@@ -78,7 +79,8 @@ int16_t getpixel(int16_t x, int16_t y) {
 // same: written as they come.
 void line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     if (!pc::graphicsReady()) return;
-    pc::planar::PixelWriter w = pc::planar::beginPixels(colour(), xorMode(), pc::planar::clipRect());
+    pc::planar::PixelWriter w =
+        pc::planar::beginPixels(colour(), xorMode(), pc::planar::clipRect());
     pc::shapes::stroke(onScreen(x1, y1), onScreen(x2, y2), pc::shapes::linePattern(),
                        pc::shapes::thickLines(), [&](int x, int y) { pc::planar::plot(w, x, y); });
     pc::planar::endPixels(w);
@@ -103,7 +105,8 @@ void rectangle(int16_t left, int16_t top, int16_t right, int16_t bottom) {
 void drawpoly(int16_t numpoints, const int16_t* polypoints) {
     if (!pc::graphicsReady() || numpoints < 2 || !polypoints) return;
     std::vector<Point> points;
-    for (int i = 0; i < numpoints; ++i) points.push_back(onScreen(polypoints[2 * i], polypoints[2 * i + 1]));
+    for (int i = 0; i < numpoints; ++i)
+        points.push_back(onScreen(polypoints[2 * i], polypoints[2 * i + 1]));
     pc::shapes::drawPolyline(points.data(), numpoints, xorMode());
 }
 

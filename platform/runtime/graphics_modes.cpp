@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "bgi.h"
-#include "dos.h"
 #include "bios/video_bios.h"
+#include "dos.h"
 #include "machine/bus.h"
 #include "machine/machine.h"
 #include "runtime/graphics_library.h"
@@ -22,11 +22,7 @@ pc::GraphicsLibrary& state() { return pc::graphicsLibrary(); }
 
 uint8_t biosMode() { return dos::peekb(pc::biosDataSegment, bdaVideoMode); }
 
-void setBiosMode(uint8_t mode) {
-    dos::Regs regs;
-    regs.ax = mode;
-    dos::int86(0x10, regs);
-}
+void setBiosMode(uint8_t mode) { dos::int86(0x10, mode); }
 
 bool validMode(int16_t mode) { return mode >= bgi::VGALO && mode <= bgi::VGAHI; }
 
@@ -44,16 +40,12 @@ bool enterMode(int16_t mode) {
 // Video BIOS AX = 0x1A00: AL = 0x1A when the service is there, BL the active
 // display: 7 a VGA with a mono display, 8 with a colour one.
 bool vgaPresent() {
-    dos::Regs regs;
-    regs.ax = 0x1A00;
-    dos::int86(0x10, regs);
+    const dos::Regs regs = dos::int86(0x10, 0x1A00);
     const uint8_t display = dos::lo(regs.bx);
     return dos::lo(regs.ax) == 0x1A && (display == 7 || display == 8);
 }
 
-bool validPage(int16_t page) {
-    return page >= 0 && page < pc::currentGraphicsMode().pages;
-}
+bool validPage(int16_t page) { return page >= 0 && page < pc::currentGraphicsMode().pages; }
 
 }  // namespace
 

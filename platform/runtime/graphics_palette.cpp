@@ -16,10 +16,7 @@ constexpr int16_t highestDacRegister = 255;
 pc::GraphicsLibrary& state() { return pc::graphicsLibrary(); }
 
 void setPaletteRegister(uint8_t colornum, uint8_t dacRegister) {
-    dos::Regs regs;
-    regs.ax = 0x1000;
-    regs.bx = dos::word(dacRegister, colornum);
-    dos::int86(0x10, regs);
+    dos::int86(0x10, 0x1000, dos::word(dacRegister, colornum));
     state().palette[colornum] = static_cast<int8_t>(dacRegister);
 }
 
@@ -51,7 +48,8 @@ void setbkcolor(int16_t color) {
     if (color < 0 || color > MAXCOLORS) return pc::graphicsRefuse(grError);
     if (!pc::graphicsReady()) return;
     state().bkColor = color;
-    setPaletteRegister(0, static_cast<uint8_t>(pc::defaultLogicalPalette[static_cast<size_t>(color)]));
+    setPaletteRegister(0,
+                       static_cast<uint8_t>(pc::defaultLogicalPalette[static_cast<size_t>(color)]));
 }
 
 int16_t getbkcolor() { return state().bkColor; }
@@ -62,12 +60,8 @@ void setrgbpalette(int16_t colornum, int16_t red, int16_t green, int16_t blue) {
     if (colornum < 0 || colornum > highestDacRegister) return pc::graphicsRefuse(grError);
     if (!pc::graphicsReady()) return;
     const auto six = [](int16_t v) { return static_cast<uint8_t>((v & 0xFF) >> 2); };
-    dos::Regs regs;
-    regs.ax = 0x1010;
-    regs.bx = static_cast<uint16_t>(colornum);
-    regs.dx = dos::word(six(red), 0);
-    regs.cx = dos::word(six(green), six(blue));
-    dos::int86(0x10, regs);
+    dos::int86(0x10, 0x1010, static_cast<uint16_t>(colornum), dos::word(six(green), six(blue)),
+               dos::word(six(red), 0));
 }
 
 void getpalette(palettetype* palette) {

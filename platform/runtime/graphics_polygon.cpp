@@ -35,9 +35,8 @@ void rowCrossings(const std::vector<Point>& p, int y, std::vector<Crossing>& out
         if (y < a.y || y >= b.y) continue;
         out.push_back({int64_t{a.x} * (b.y - a.y) + int64_t{y - a.y} * (b.x - a.x), b.y - a.y});
     }
-    std::sort(out.begin(), out.end(), [](const Crossing& l, const Crossing& r) {
-        return l.num * r.den < r.num * l.den;
-    });
+    std::sort(out.begin(), out.end(),
+              [](const Crossing& l, const Crossing& r) { return l.num * r.den < r.num * l.den; });
 }
 
 }  // namespace
@@ -54,8 +53,8 @@ void fillpoly(int16_t numpoints, const int16_t* polypoints) {
                           polypoints[2 * i + 1] + pc::planar::originY()});
 
     const pc::planar::Rect clip = pc::planar::clipRect();
-    const auto [low, high] = std::minmax_element(
-        points.begin(), points.end(), [](Point a, Point b) { return a.y < b.y; });
+    const auto [low, high] = std::minmax_element(points.begin(), points.end(),
+                                                 [](Point a, Point b) { return a.y < b.y; });
     std::vector<Span> spans;
     std::vector<Crossing> crossings;
     for (int y = std::max(low->y, clip.top); y <= std::min(high->y, clip.bottom); ++y) {

@@ -154,7 +154,8 @@ void beginCompare(uint8_t colour) {
 }
 
 uint8_t compareByte(int y, int byteColumn) {
-    return memoryRead(displaySegment, static_cast<uint16_t>(pageBase() + y * lineBytes + byteColumn));
+    return memoryRead(displaySegment,
+                      static_cast<uint16_t>(pageBase() + y * lineBytes + byteColumn));
 }
 
 void endCompare() {

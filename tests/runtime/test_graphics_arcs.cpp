@@ -47,7 +47,8 @@ TEST_P(Ellipses, AreTheMidpointRulesPixelsThinAndThick) {
         bgi::ellipse(static_cast<int16_t>(c.x), static_cast<int16_t>(c.y), 0, 360,
                      static_cast<int16_t>(c.a), static_cast<int16_t>(c.b));
         PixelSet pixels = graphicsmodel::ellipsePixels(c.x, c.y, c.a, c.b);
-        if (thickness == bgi::THICK_WIDTH) pixels = graphicsmodel::thicken(pixels, c.x, c.y, c.a, c.b);
+        if (thickness == bgi::THICK_WIDTH)
+            pixels = graphicsmodel::thicken(pixels, c.x, c.y, c.a, c.b);
         graphicsmodel::paint(model, pixels, 13, false, 0, 0, 639, 479);
         EXPECT_EQ(graphicsmodel::firstDifference(model, graphicsmodel::readScreen()), "")
             << "thickness " << thickness;
@@ -62,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Ellipses, ::testing::ValuesIn(ellipses),
 TEST_F(Ellipses, AreClosedCurvesWithoutGaps) {
     std::mt19937 random(5);
     for (int k = 0; k < 60; ++k) {
-        const int a = 2 + static_cast<int>(random() % 230), b = 2 + static_cast<int>(random() % 230);
+        const int a = 2 + static_cast<int>(random() % 230),
+                  b = 2 + static_cast<int>(random() % 230);
         bgi::cleardevice();
         bgi::ellipse(320, 240, 0, 360, static_cast<int16_t>(a), static_cast<int16_t>(b));
         const Screen s = graphicsmodel::readScreen();

@@ -37,8 +37,10 @@ void referenceFill(Screen& s, Pixel seed, int border, const Clip& c, const uint8
         const Pixel p = next.front();
         next.pop();
         region.push_back(p);
-        const Pixel around[] = {{p.first + 1, p.second}, {p.first - 1, p.second},
-                                {p.first, p.second + 1}, {p.first, p.second - 1}};
+        const Pixel around[] = {{p.first + 1, p.second},
+                                {p.first - 1, p.second},
+                                {p.first, p.second + 1},
+                                {p.first, p.second - 1}};
         for (const Pixel& q : around) {
             if (!inside(q.first, q.second) || s.at(q.first, q.second) == border) continue;
             const size_t k = static_cast<size_t>(q.second * s.width + q.first);
@@ -56,8 +58,7 @@ protected:
                     int16_t colour, const std::string& what) {
         graphicsmodel::writeScreen(start);
         bgi::setfillstyle(pattern, colour);
-        bgi::floodfill(static_cast<int16_t>(seed.first),
-                       static_cast<int16_t>(seed.second), border);
+        bgi::floodfill(static_cast<int16_t>(seed.first), static_cast<int16_t>(seed.second), border);
         referenceFill(start, seed, border, clip, graphicsmodel::fillPatterns[pattern], colour);
         EXPECT_EQ(graphicsmodel::firstDifference(start, graphicsmodel::readScreen()), "") << what;
     }
@@ -88,7 +89,8 @@ Screen maze(uint32_t seed, int cell) {
     visited[0] = true;
     const auto open = [&](int x, int y) {
         for (int dy = 0; dy < cell - 1; ++dy)
-            for (int dx = 0; dx < cell - 1; ++dx) s.at(x * cell + dx, y * cell + dy) = static_cast<uint8_t>(1 + (x + y) % 3);
+            for (int dx = 0; dx < cell - 1; ++dx)
+                s.at(x * cell + dx, y * cell + dy) = static_cast<uint8_t>(1 + (x + y) % 3);
     };
     open(0, 0);
     while (!stack.empty()) {
@@ -97,7 +99,8 @@ Screen maze(uint32_t seed, int cell) {
         const Pixel steps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
         for (const Pixel& d : steps) {
             const int nx = c.first + d.first, ny = c.second + d.second;
-            if (nx >= 0 && ny >= 0 && nx < cw && ny < ch && !visited[static_cast<size_t>(ny * cw + nx)])
+            if (nx >= 0 && ny >= 0 && nx < cw && ny < ch &&
+                !visited[static_cast<size_t>(ny * cw + nx)])
                 next.push_back({nx, ny});
         }
         if (next.empty()) {
@@ -109,7 +112,8 @@ Screen maze(uint32_t seed, int cell) {
         open(n.first, n.second);
         // The wall between the two cells.
         for (int k = 0; k < cell - 1; ++k) {
-            const int x = std::min(c.first, n.first) * cell, y = std::min(c.second, n.second) * cell;
+            const int x = std::min(c.first, n.first) * cell,
+                      y = std::min(c.second, n.second) * cell;
             if (n.first != c.first) s.at(x + cell - 1, y + k) = 2;
             else s.at(x + k, y + cell - 1) = 2;
         }
@@ -135,7 +139,7 @@ TEST_F(Flood, StopsAtTheBorderOnly) {
             const int dx = x - 320, dy = y - 240;
             if (dx * dx + dy * dy <= 200 * 200 && dx * dx + dy * dy >= 190 * 190) s.at(x, y) = 10;
             if (dx * dx + dy * dy <= 40 * 40 && dx * dx + dy * dy >= 35 * 35) s.at(x, y) = 10;
-            if (x == y + 10 && x < 100) s.at(x, y) = 10;  // a diagonal wall
+            if (x == y + 10 && x < 100) s.at(x, y) = 10;    // a diagonal wall
             if ((x * 7 + y * 3) % 29 == 0) s.at(x, y) = 5;  // another colour, filled over
         }
     expectFill(s, {320, 100}, 10, wholeScreen, bgi::SOLID_FILL, 6, "the ring");
@@ -172,7 +176,8 @@ TEST_F(Flood, FillsWithEveryPattern) {
     for (int x = 100; x < 540; ++x) s.at(x, 100) = s.at(x, 379) = 1;
     for (int16_t pattern = bgi::EMPTY_FILL; pattern < bgi::USER_FILL; ++pattern) {
         SetUp();
-        expectFill(s, {300, 200}, 1, wholeScreen, pattern, 13, "pattern " + std::to_string(pattern));
+        expectFill(s, {300, 200}, 1, wholeScreen, pattern, 13,
+                   "pattern " + std::to_string(pattern));
     }
 }
 

@@ -59,8 +59,8 @@ TEST_F(Lines, RandomLinesInEveryDirectionCopiedAndXored) {
                 paintLine(model, graphicsmodel::linePixels(x0, y0, x1, y1), colour,
                           mode == bgi::XOR_PUT, wholeScreen);
             }
-            expectDrawn(model, "write mode " + std::to_string(mode) + ", batch " +
-                                   std::to_string(batch));
+            expectDrawn(model,
+                        "write mode " + std::to_string(mode) + ", batch " + std::to_string(batch));
         }
     }
 }
@@ -81,9 +81,9 @@ TEST_F(Lines, TiesGoTowardsTheFirstPoint) {
         SetUp();
         bgi::line(static_cast<int16_t>(c.x0), static_cast<int16_t>(c.y0),
                   static_cast<int16_t>(c.x1), static_cast<int16_t>(c.y1));
-        EXPECT_EQ(bgi::getpixel(static_cast<int16_t>(c.tie.first),
-                                static_cast<int16_t>(c.tie.second)),
-                  15)
+        EXPECT_EQ(
+            bgi::getpixel(static_cast<int16_t>(c.tie.first), static_cast<int16_t>(c.tie.second)),
+            15)
             << c.x0 << "," << c.y0 << " to " << c.x1 << "," << c.y1;
     }
 }
@@ -109,11 +109,20 @@ TEST_P(LineClipping, KeepsToTheClippingRectangle) {
     Screen model = graphicsmodel::readScreen();
     const int w = v.right - v.left, h = v.bottom - v.top;
     const int ends[][4] = {
-        {-20, h / 2, w + 20, h / 3},      {w / 2, -30, w / 3, h + 30},   {-15, -10, w + 9, h + 17},
-        {w + 40, -25, -33, h + 12},       {-1, -1, -1, h + 1},           {w + 1, -5, w + 1, h + 5},
-        {-700, h / 2, 1400, h / 2 + 1},   {w / 2, -600, w / 2 + 2, 900}, {0, 0, w, h},
-        {-3, h + 3, w + 3, -3},           {w, 0, w, 0},                  {-5, 0, w + 5, 0},
-        {0, h, w, h},                     {0, -2, 0, h + 2},
+        {-20, h / 2, w + 20, h / 3},
+        {w / 2, -30, w / 3, h + 30},
+        {-15, -10, w + 9, h + 17},
+        {w + 40, -25, -33, h + 12},
+        {-1, -1, -1, h + 1},
+        {w + 1, -5, w + 1, h + 5},
+        {-700, h / 2, 1400, h / 2 + 1},
+        {w / 2, -600, w / 2 + 2, 900},
+        {0, 0, w, h},
+        {-3, h + 3, w + 3, -3},
+        {w, 0, w, 0},
+        {-5, 0, w + 5, 0},
+        {0, h, w, h},
+        {0, -2, 0, h + 2},
     };
     const Clip clip = c.clip ? v : wholeScreen;
     for (int16_t mode : {bgi::COPY_PUT, bgi::XOR_PUT}) {
@@ -122,26 +131,26 @@ TEST_P(LineClipping, KeepsToTheClippingRectangle) {
             bgi::setcolor(static_cast<int16_t>(mode == bgi::XOR_PUT ? 9 : 14));
             bgi::line(static_cast<int16_t>(e[0]), static_cast<int16_t>(e[1]),
                       static_cast<int16_t>(e[2]), static_cast<int16_t>(e[3]));
-            paintLine(model,
-                      graphicsmodel::linePixels(e[0] + v.left, e[1] + v.top, e[2] + v.left,
-                                                e[3] + v.top),
-                      mode == bgi::XOR_PUT ? 9 : 14, mode == bgi::XOR_PUT, clip);
+            paintLine(
+                model,
+                graphicsmodel::linePixels(e[0] + v.left, e[1] + v.top, e[2] + v.left, e[3] + v.top),
+                mode == bgi::XOR_PUT ? 9 : 14, mode == bgi::XOR_PUT, clip);
         }
     }
     expectDrawn(model, c.name);
     EXPECT_TRUE(graphicsmodel::offScreenUnchanged(before));
 }
 
-INSTANTIATE_TEST_SUITE_P(Viewports, LineClipping,
-                         ::testing::Values(ClipCase{"wholeScreen", {0, 0, 639, 479}, true},
-                                           ClipCase{"middle", {100, 50, 300, 200}, true},
-                                           ClipCase{"middleUnclipped", {100, 50, 300, 200}, false},
-                                           ClipCase{"oddEdges", {3, 7, 509, 466}, true},
-                                           ClipCase{"onePixel", {320, 240, 320, 240}, true},
-                                           ClipCase{"bottomRight", {600, 400, 639, 479}, true},
-                                           ClipCase{"bottomRightUnclipped", {600, 400, 639, 479},
-                                                    false}),
-                         graphicsmodel::caseName<ClipCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Viewports, LineClipping,
+    ::testing::Values(ClipCase{"wholeScreen", {0, 0, 639, 479}, true},
+                      ClipCase{"middle", {100, 50, 300, 200}, true},
+                      ClipCase{"middleUnclipped", {100, 50, 300, 200}, false},
+                      ClipCase{"oddEdges", {3, 7, 509, 466}, true},
+                      ClipCase{"onePixel", {320, 240, 320, 240}, true},
+                      ClipCase{"bottomRight", {600, 400, 639, 479}, true},
+                      ClipCase{"bottomRightUnclipped", {600, 400, 639, 479}, false}),
+    graphicsmodel::caseName<ClipCase>);
 
 struct StyleCase {
     const char* name;
@@ -162,7 +171,7 @@ TEST_P(LineStyles, RepeatFromEachLinesFirstPixel) {
                               thickness);
             bgi::setwritemode(mode);
             Screen model = graphicsmodel::readScreen();
-            const int lines[][4] = {{20, 30, 400, 60},   {400, 90, 20, 70},   {50, 100, 90, 460},
+            const int lines[][4] = {{20, 30, 400, 60},    {400, 90, 20, 70},    {50, 100, 90, 460},
                                     {130, 460, 100, 110}, {200, 200, 600, 200}, {610, 10, 610, 300},
                                     {300, 300, 500, 470}, {630, 470, 0, 479}};
             for (const auto& l : lines) {
@@ -212,7 +221,8 @@ TEST_F(Lines, FiguresXorEachOfTheirPixelsOnce) {
             for (size_t i = 0; i + 1 < points.size(); ++i) {
                 const auto& a = points[i];
                 const auto& b = points[i + 1];
-                for (const Pixel& p : graphicsmodel::styledLine(a[0], a[1], b[0], b[1], 0xFFFF, thick))
+                for (const Pixel& p :
+                     graphicsmodel::styledLine(a[0], a[1], b[0], b[1], 0xFFFF, thick))
                     pixels.insert(p);
             }
             graphicsmodel::paint(model, pixels, 6, true, 0, 0, 639, 479);
@@ -256,8 +266,8 @@ TEST_F(Lines, PutpixelClipsAndGetpixelReadsTheScreen) {
     Screen model = graphicsmodel::readScreen();
     const struct {
         int x, y, colour;
-    } pixels[] = {{0, 0, 3}, {99, 49, 12}, {100, 10, 5}, {-1, 10, 5}, {10, -1, 5}, {50, 50, 5},
-                  {7, 8, 0x1D}, {-100, -100, 1}, {539, 379, 2}};
+    } pixels[] = {{0, 0, 3},   {99, 49, 12}, {100, 10, 5},    {-1, 10, 5},  {10, -1, 5},
+                  {50, 50, 5}, {7, 8, 0x1D}, {-100, -100, 1}, {539, 379, 2}};
     for (const auto& p : pixels) {
         bgi::putpixel(static_cast<int16_t>(p.x), static_cast<int16_t>(p.y),
                       static_cast<int16_t>(p.colour));

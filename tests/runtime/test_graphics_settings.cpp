@@ -24,13 +24,32 @@ using graphicsmodel::Screen;
 std::string settingsOf(const pc::GraphicsLibrary& g) {
     std::string s;
     const auto add = [&](int v) { s += std::to_string(v) + " "; };
-    for (int v : {int(g.mode), int(g.activePage), int(g.visualPage), int(g.color), int(g.bkColor),
-                  int(g.x), int(g.y), int(g.line.linestyle), int(g.line.upattern),
-                  int(g.line.thickness), int(g.writeMode), int(g.fill.pattern), int(g.fill.color),
-                  int(g.viewport.left), int(g.viewport.top), int(g.viewport.right),
-                  int(g.viewport.bottom), int(g.viewport.clip), int(g.text.font),
-                  int(g.text.direction), int(g.text.charsize), int(g.text.horiz),
-                  int(g.text.vert), int(g.xAspect), int(g.yAspect), int(g.paletteSize)})
+    for (int v : {int(g.mode),
+                  int(g.activePage),
+                  int(g.visualPage),
+                  int(g.color),
+                  int(g.bkColor),
+                  int(g.x),
+                  int(g.y),
+                  int(g.line.linestyle),
+                  int(g.line.upattern),
+                  int(g.line.thickness),
+                  int(g.writeMode),
+                  int(g.fill.pattern),
+                  int(g.fill.color),
+                  int(g.viewport.left),
+                  int(g.viewport.top),
+                  int(g.viewport.right),
+                  int(g.viewport.bottom),
+                  int(g.viewport.clip),
+                  int(g.text.font),
+                  int(g.text.direction),
+                  int(g.text.charsize),
+                  int(g.text.horiz),
+                  int(g.text.vert),
+                  int(g.xAspect),
+                  int(g.yAspect),
+                  int(g.paletteSize)})
         add(v);
     for (int8_t c : g.palette) add(c);
     for (uint8_t b : g.userFill) add(b);
@@ -113,7 +132,8 @@ TEST(GraphicsErrors, BadArgumentsAreRefusedAndChangeNothing) {
         EXPECT_EQ(bgi::graphresult(), r.code) << r.call;
         EXPECT_EQ(bgi::graphresult(), bgi::grOk) << r.call << ": the result read clears it";
         EXPECT_EQ(settingsOf(pc::graphicsLibrary()), settings) << r.call;
-        EXPECT_EQ(graphicsmodel::firstDifference(screen, graphicsmodel::readScreen()), "") << r.call;
+        EXPECT_EQ(graphicsmodel::firstDifference(screen, graphicsmodel::readScreen()), "")
+            << r.call;
         EXPECT_EQ(pc::vga().attribute.palette, before.attribute.palette) << r.call;
         EXPECT_EQ(pc::vga().dac.rgb, before.dac.rgb) << r.call;
     }
@@ -127,9 +147,9 @@ TEST(GraphicsErrors, DrawingBeforeInitgraphIsRefused) {
     graphicsmodel::fillBackground();
     const Screen screen = graphicsmodel::readScreen();
     const std::function<void()> calls[] = {
-        [] { bgi::line(0, 0, 100, 100); },   [] { bgi::bar(0, 0, 100, 100); },
-        [] { bgi::circle(50, 50, 20); },     [] { bgi::putpixel(3, 3, 3); },
-        [] { bgi::floodfill(3, 3, 15); },    [] { bgi::cleardevice(); },
+        [] { bgi::line(0, 0, 100, 100); }, [] { bgi::bar(0, 0, 100, 100); },
+        [] { bgi::circle(50, 50, 20); },   [] { bgi::putpixel(3, 3, 3); },
+        [] { bgi::floodfill(3, 3, 15); },  [] { bgi::cleardevice(); },
         [] { bgi::setpalette(1, 7); },
     };
     for (const auto& call : calls) {
@@ -190,7 +210,8 @@ TEST_F(Settings, PaletteCallsSetTheAttributeControllerAndTheDac) {
     for (int i = 0; i < 16; ++i) all.colors[i] = static_cast<int8_t>(i % 2 ? -1 : 63 - i);
     bgi::setallpalette(&all);
     for (int i = 0; i < 16; ++i) {
-        const int expected = i % 2 ? (i == 3 ? 60 : pc::defaultLogicalPalette[static_cast<size_t>(i)]) : 63 - i;
+        const int expected =
+            i % 2 ? (i == 3 ? 60 : pc::defaultLogicalPalette[static_cast<size_t>(i)]) : 63 - i;
         EXPECT_EQ(pc::vga().attribute.palette[static_cast<size_t>(i)], expected) << i;
     }
     bgi::getpalette(&p);
@@ -219,7 +240,8 @@ TEST_F(Settings, PaletteCallsSetTheAttributeControllerAndTheDac) {
 
     const bgi::palettetype* d = bgi::getdefaultpalette();
     EXPECT_EQ(d->size, 16);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(d->colors[i], pc::defaultLogicalPalette[static_cast<size_t>(i)]);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(d->colors[i], pc::defaultLogicalPalette[static_cast<size_t>(i)]);
     EXPECT_EQ(bgi::getpalettesize(), 16);
     EXPECT_EQ(bgi::getmaxcolor(), 15);
 }

@@ -44,7 +44,8 @@ inline Screen readScreen(int height = 480, uint16_t base = 0) {
         for (int x = 0; x < s.width; ++x) {
             const size_t offset = static_cast<size_t>(base + y * 80 + x / 8) & 0xFFFF;
             int c = 0;
-            for (int p = 0; p < 4; ++p) c |= (planes[static_cast<size_t>(p)][offset] >> (7 - x % 8) & 1) << p;
+            for (int p = 0; p < 4; ++p)
+                c |= (planes[static_cast<size_t>(p)][offset] >> (7 - x % 8) & 1) << p;
             s.at(x, y) = static_cast<uint8_t>(c);
         }
     return s;
