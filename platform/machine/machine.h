@@ -43,9 +43,13 @@ struct Machine {
     uint64_t calendarAtPowerOnNs = 0;
 
     uint64_t ns = 0;  // emulated time
-    // The clock's next retrace edge: a bus access that ends before it only
-    // adds its time.
+    // The clock's next retrace edge or timer interrupt (clockEventNs): a bus
+    // access that ends before nextEventNs only adds its time. While accesses
+    // are counted, nextEventNs is 0, so that each takes the slow way, which
+    // counts it.
     uint64_t nextEventNs = 0;
+    uint64_t clockEventNs = 0;
+    bool countingAccesses = false;
     uint64_t framesDone = 0;  // frames whose retrace has been processed
     Retrace retrace;          // of the frame the clock reached last
     DisplayLatch latch;

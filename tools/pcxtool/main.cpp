@@ -183,8 +183,7 @@ int run(const Arguments& a) {
     if (a.command == "encode") return pcxtool::encode(p[0], p[1], a.encoding);
     if (a.command == "png") return pcxtool::png(p[0], p[1], a.win);
     if (a.command == "buffer") return pcxtool::buffer(p[0], p[1], a.win, a.memory);
-    if (a.command == "show")
-        return pcxtool::show({p[0]}, pcxtool::readPicture(p[0]), a.win, a.atX, a.atY);
+    if (a.command == "show") return pcxtool::show(pcxtool::readPicture(p[0]), a.win, a.atX, a.atY);
     if (a.command == "archive list") return pcxtool::archiveList(p[0]);
     const int16_t n = pcxtool::parsePictureNumber(p[1]);
     if (a.command == "archive add")

@@ -124,29 +124,28 @@ struct Decoded {
 };
 
 // Rows `part` of the checked window `named` (the window's messages are
-// about): from a stream over the file, which finds where the data ends, and
-// for `memory` once more from the bytes in memory of their length.
-Decoded decodeRows(std::vector<uint8_t>& file, const PCXheader& header, const Window& named,
-                   const Window& part, bool memory) {
+// about) from the stream `fp` at the picture's first byte, which finds
+// where the data ends, and once more from `memory`, the file's bytes in
+// memory, when given.
+Decoded decodeRows(std::FILE* fp, const std::vector<uint8_t>* memory, const PCXheader& header,
+                   const Window& named, const Window& part) {
     const auto s = [](int32_t v) { return static_cast<int16_t>(v); };
     uint8_t* buf = grlibpcx::memoPic(s(part.w), s(part.h));
     if (!buf) throw Failure{"not enough memory for the picture buffer"};
     const size_t bytes =
         4 + size_t{4} * static_cast<size_t>(part.h) * static_cast<size_t>((part.w + 7) >> 3);
 
-    std::FILE* fp = fmemopen(file.data(), file.size(), "rb");
     PCXheader h{};
     uint8_t colours[48];
     int16_t r = grlibpcx::pcxNoMemory;  // getPCX's result, a PcxResult
     size_t dataEnd = 0;
     if (fp && grlibpcx::headerPCX(fp, nullptr, &h, colours) == 0) {
         r = grlibpcx::getPCX(fp, nullptr, h, buf, s(part.dx), s(part.dy), s(part.w), s(part.h));
-        dataEnd = static_cast<size_t>(std::ftell(fp));
+        dataEnd = static_cast<size_t>(ftello(fp));
     }
-    if (fp) std::fclose(fp);
     if (r == grlibpcx::pcxDone && memory)
-        r = grlibpcx::getPCXMem(file.data(), static_cast<uint32_t>(file.size()), h, buf, s(part.dx),
-                                s(part.dy), s(part.w), s(part.h));
+        r = grlibpcx::getPCXMem(memory->data(), static_cast<uint32_t>(memory->size()), h, buf,
+                                s(part.dx), s(part.dy), s(part.w), s(part.h));
     std::vector<uint8_t> out(buf, buf + bytes);
     dos::farfree(buf);
     const bool wholePicture = named.dx == 0 && named.dy == 0 &&
@@ -158,6 +157,16 @@ Decoded decodeRows(std::vector<uint8_t>& file, const PCXheader& header, const Wi
     if (r != grlibpcx::pcxDone) throw Failure{decoderText(r)};
     return {std::move(out), dataEnd};
 }
+
+// A stream over the bytes in memory, closed however the decoding ends.
+struct MemoryStream {
+    explicit MemoryStream(std::vector<uint8_t>& file)
+        : fp(fmemopen(file.data(), file.size(), "rb")) {}
+    ~MemoryStream() {
+        if (fp) std::fclose(fp);
+    }
+    std::FILE* fp;
+};
 
 // The header, which must be accepted, 16-colour planar and fit as a whole.
 PCXheader fitHeader(std::vector<uint8_t>& file) {
@@ -288,13 +297,37 @@ Window parseWindow(const std::string& text) {
 std::vector<uint8_t> decodePicture(std::vector<uint8_t>& file, const Window& win, bool memory) {
     const PCXheader h = fitHeader(file);
     const Window w = checkedWindow(h, win);
-    return decodeRows(file, h, w, w, memory).buf;
+    return decodeRows(MemoryStream(file).fp, memory ? &file : nullptr, h, w, w).buf;
 }
 
 size_t checkPicture(std::vector<uint8_t>& file, const Window& win) {
     const PCXheader h = fitHeader(file);
     const Window w = checkedWindow(h, win);
-    return decodeRows(file, h, w, {w.dx, w.dy + w.h - 1, w.w, 1}, false).dataEnd;
+    return decodeRows(MemoryStream(file).fp, nullptr, h, w, {w.dx, w.dy + w.h - 1, w.w, 1}).dataEnd;
+}
+
+std::vector<uint8_t> firstBytes(std::FILE* picture) {
+    std::vector<uint8_t> bytes(grlibpcx::pcxHeaderSize);
+    if (fseeko(picture, 0, SEEK_SET) != 0) throw Failure{systemReason("read error")};
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), picture));
+    if (std::ferror(picture)) throw Failure{systemReason("read error")};
+    return bytes;
+}
+
+std::vector<uint8_t> decodePicture(std::FILE* picture, const Window& win) {
+    std::vector<uint8_t> head = firstBytes(picture);
+    const PCXheader h = fitHeader(head);
+    const Window w = checkedWindow(h, win);
+    fseeko(picture, 0, SEEK_SET);
+    return decodeRows(picture, nullptr, h, w, w).buf;
+}
+
+size_t checkPicture(std::FILE* picture, const Window& win) {
+    std::vector<uint8_t> head = firstBytes(picture);
+    const PCXheader h = fitHeader(head);
+    const Window w = checkedWindow(h, win);
+    fseeko(picture, 0, SEEK_SET);
+    return decodeRows(picture, nullptr, h, w, {w.dx, w.dy + w.h - 1, w.w, 1}).dataEnd;
 }
 
 }  // namespace pcxtool

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,5 +80,13 @@ std::vector<uint8_t> decodePicture(std::vector<uint8_t>& file, const Window& win
 // the picture's data ends, for the whole picture the offset after its last
 // scan line.
 size_t checkPicture(std::vector<uint8_t>& file, const Window& win);
+
+// The same from a picture file read through `picture`, a stream whose
+// first byte is the file's, that can be set back to it, and that ends where
+// the file does (an archive's entry): its first bytes, up to a header's,
+// and the decoding.
+std::vector<uint8_t> firstBytes(std::FILE* picture);
+std::vector<uint8_t> decodePicture(std::FILE* picture, const Window& win);
+size_t checkPicture(std::FILE* picture, const Window& win);
 
 }  // namespace pcxtool

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     pc::powerOnWithoutScreen();
     const std::string path = argv[1];
     try {
-        return pcxtool::show({path}, pcxtool::readPicture(path), pcxtool::Window{}, 0, 0);
+        return pcxtool::show(pcxtool::readPicture(path), pcxtool::Window{}, 0, 0);
     } catch (const pcxtool::Failure& f) {
         const std::string& subject = f.path.empty() ? path : f.path;
         std::fprintf(stderr, "pcxtool: %s: %s\n", subject.c_str(), f.message.c_str());

@@ -29,15 +29,18 @@ constexpr uint16_t biosDataSegment = 0x40, bdaCrtcPort = 0x63, inputStatus1FromC
 constexpr uint8_t verticalRetrace = 0x08;
 
 // Where each drawing reads the picture: the bytes of its own file, in
-// memory of their length, or the archive stream that PosPoint sets at it.
+// memory of their length, or the stream of an archive's entry.
 class PictureReader {
 public:
     explicit PictureReader(const ShowPicture& p) : picture_(p) {}
 
     // Canvas rectangle `part` of the picture at display pixel (xS, yS).
     bool draw(const Rect& part, int16_t xS, int16_t yS, std::string& failure) {
-        std::FILE* fp = nullptr;
-        if (picture_.source.archive && !(fp = findInArchive(failure))) return false;
+        std::FILE* fp = picture_.stream;
+        if (fp && fseeko(fp, 0, SEEK_SET) != 0) {
+            failure = "the archive can no longer be read";
+            return false;
+        }
         const std::vector<uint8_t>& bytes = picture_.bytes;
         const auto size = static_cast<uint32_t>(bytes.size());
         grlibpcx::PCXheader h{};
@@ -59,18 +62,6 @@ public:
     }
 
 private:
-    // The archive stream at the picture (the archive is only searched, so a
-    // picture that has gone makes PosPoint fail rather than append); the
-    // reason when there is none.
-    std::FILE* findInArchive(std::string& failure) {
-        const PictureSource& s = picture_.source;
-        if (grlibpcx::PosPoint(s.path.c_str(), s.number, "") == 0) return grlibpcx::fp;
-        failure = grlibpcx::fp
-                      ? "picture " + std::to_string(s.number) + " is no longer in the archive"
-                      : "the archive can no longer be opened for reading and updating";
-        return nullptr;
-    }
-
     const ShowPicture& picture_;
 };
 
