@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frontends/recording/gif_recorder.h"
+#include "frontends/recording/png_folder.h"
 #include "frontends/scripts/key_script.h"
 #include "frontends/scripts/scripted_keys.h"
 #include "frontends/scripts/snapshot_script.h"
@@ -32,8 +33,8 @@ struct SessionOptions {
 
 class Session {
 public:
-    // Opens the recording: the PNG folder made (in a folder that exists),
-    // earlier frames in it removed, or the GIF file begun beside its path.
+    // Opens the recording: the PNG folder or the GIF file begun beside its
+    // path, which it takes the place of when complete.
     explicit Session(SessionOptions options);
 
     // Why the recording could not be opened or written; empty while it is fine.
@@ -49,20 +50,19 @@ public:
     // that has ended, and the snapshots due by then written.
     void inspect();
     Inspector& inspector() { return inspector_; }
-    // Closes the recording (the GIF put in place; a GIF of frames it had to
+    // Closes the recording (the PNG folder or the GIF put in place; a GIF of frames it had to
     // approximate said so on stderr) and writes the snapshots due after the
     // program's end from the state it left, saying so; false if any of it
     // could not be written.
     bool finish();
 
 private:
-    void preparePngDirectory();
     void writeSnapshot(const Snapshot& snapshot, const std::string& path);
     bool finishRecording();
 
     SessionOptions options_;
     ScriptedKeys keys_;
-    size_t pngFrames_ = 0;
+    std::unique_ptr<PngFolderRecorder> pngs_;
     std::unique_ptr<GifRecorder> gif_;
     std::string recordingError_;
     Inspector inspector_;
