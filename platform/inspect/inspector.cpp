@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "machine/clock.h"
+
 namespace pc {
 
 void Inspector::arm() {
@@ -12,6 +14,7 @@ void Inspector::arm() {
     if (armed() == tracing_) return;
     tracing_ = armed();
     t.tracing = tracing_;
+    countAccesses(tracing_);
     t.portTrace.clear();
     t.imageTrace.clear();
     hasRegisters_ = false;

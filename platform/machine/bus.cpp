@@ -18,12 +18,20 @@ uint8_t low(uint16_t v) { return static_cast<uint8_t>(v); }
 uint8_t high(uint16_t v) { return static_cast<uint8_t>(v >> 8); }
 uint16_t word(uint8_t hi, uint8_t lo) { return static_cast<uint16_t>(hi << 8 | lo); }
 
-// One bus access's time passes. Only one that reaches the clock's next
-// event, a retrace edge, has more to do.
-inline void charge(pc::Machine& m, uint64_t ns) {
+// An access that reaches m.nextEventNs: the clock's next event, or any
+// access while they are counted (into `counter`, if it is one that is).
+[[gnu::noinline]] void chargeSlowly(pc::Machine& m, uint64_t end, uint64_t* counter) {
+    if (m.countingAccesses && counter) ++*counter;
+    if (end < m.clockEventNs) m.ns = end;
+    else pc::advanceTo(end);
+}
+
+// One bus access's time passes. Only one that reaches the next event has
+// more to do.
+inline void charge(pc::Machine& m, uint64_t ns, uint64_t* counter = nullptr) {
     const uint64_t end = m.ns + ns;
     if (end < m.nextEventNs) m.ns = end;
-    else pc::advanceTo(end);
+    else chargeSlowly(m, end, counter);
 }
 
 // Before a write that may change what the monitor shows.
@@ -99,8 +107,7 @@ void portOut(uint16_t port, uint8_t value) {
 uint8_t memoryRead(uint16_t segment, uint16_t offset) {
     Machine& m = machine();
     if (segment == displaySegment) {
-        charge(m, busTiming(m.config.bus).displayMemoryNs);
-        ++trace().displayMemoryReads;
+        charge(m, busTiming(m.config.bus).displayMemoryNs, &trace().displayMemoryReads);
         return vgaReadMemory(m.vga, offset);
     }
     if (segment == biosDataSegment && offset < m.biosData.size()) return readBiosData(m, offset);
@@ -112,8 +119,7 @@ void memoryWrite(uint16_t segment, uint16_t offset, uint8_t value) {
     if (segment == biosDataSegment && offset < m.biosData.size()) {
         m.biosData[offset] = value;
     } else if (segment == displaySegment) {
-        charge(m, busTiming(m.config.bus).displayMemoryNs);
-        ++trace().displayMemoryWrites;
+        charge(m, busTiming(m.config.bus).displayMemoryNs, &trace().displayMemoryWrites);
         beforePictureChange(m);
         if (vgaWriteMemory(m.vga, offset, value)) displayMemoryChanged(m, offset);
     }

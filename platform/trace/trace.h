@@ -42,7 +42,8 @@ struct Trace {
     uint64_t imagesPut = 0;
     uint64_t firstImageNs = 0, lastImageNs = 0;
     uint64_t interruptMaskCount = 0;  // how often `disable` was called
-    // The program's reads and writes of display memory (segment 0xA000).
+    // The program's reads and writes of display memory (segment 0xA000),
+    // while the clock counts them (countAccesses).
     uint64_t displayMemoryReads = 0, displayMemoryWrites = 0;
 };
 

@@ -122,8 +122,8 @@ TEST_F(Inspecting, TheTraceHoldsAFrameAtMostAndNothingWhenClosed) {
 TEST_F(Inspecting, TheFrameLatchAndTheServicesStateAreThoseOfTheFrame) {
     pc::writeIndexed(0x3D4, 0x0C, 0x01);
     pc::writeIndexed(0x3D4, 0x0D, 0x40);
-    dos::Regs regs = testsupport::interrupt(0x33, 0);
-    testsupport::interrupt(0x33, 4, 0, 123, 45);
+    dos::Regs regs = dos::int86(0x33, 0);
+    dos::int86(0x33, 4, 0, 123, 45);
     pc::pushKey(0x1E, 'a');
     ASSERT_TRUE(toFrameEnd(inspector));
     const pc::Snapshot& s = inspector.snapshot();

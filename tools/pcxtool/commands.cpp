@@ -55,7 +55,7 @@ void printNotes(const PCXheader& h) {
             "start at position 0 (bit 7 of the first byte); their pictures lie %d "
             "columns apart",
             h.x1, skipped, skipped);
-        const int32_t past = skipped + (int32_t{h.x2} - h.x1 + 1) - 8 * int32_t{h.bplin};
+        const int32_t past = skipped + grlibpcx::widthPCX(h) - 8 * int32_t{h.bplin};
         if (past > 0 && past <= skipped)
             std::printf(
                 ", and the library reads its last %d column%s, past the plane rows, as "
@@ -87,10 +87,10 @@ int info(const std::string& path) {
     std::vector<uint8_t> file = readPicture(path);
     PCXheader h{};
     uint8_t colours[48];
-    const int16_t r = readHeader(file, &h, colours);
+    const grlibpcx::PcxHeaderRule r = readHeader(file, &h, colours);
     std::printf("manuf %d\nhard %d\nencod %d\nbitpx %d\n", h.manuf, h.hard, h.encod, h.bitpx);
     std::printf("x1 %d\ny1 %d\nx2 %d\ny2 %d\n", h.x1, h.y1, h.x2, h.y2);
-    std::printf("size %ld x %ld\n", long{h.x2} - h.x1 + 1, long{h.y2} - h.y1 + 1);
+    std::printf("size %ld x %ld\n", long{grlibpcx::widthPCX(h)}, long{grlibpcx::heightPCX(h)});
     std::printf(
         "hres %d\nvres %d\nvmode %d\nnplanes %d\nbplin %d\npalinfo %d\nshres %d\nsvres %d\n",
         h.hres, h.vres, h.vmode, h.nplanes, h.bplin, h.palinfo, h.shres, h.svres);

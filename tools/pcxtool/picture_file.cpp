@@ -34,14 +34,14 @@ const std::string tooLarge =
 // What png, buffer and show refuse in the picture as a whole: the rules of
 // the library's windows, worded by the library, and lines too short.
 void checkWhole(const PCXheader& h) {
-    const int16_t rule = grlibpcx::checkPCX(h, 0, 0, -1, -1);
+    const grlibpcx::PcxWindowRule rule = grlibpcx::checkPCX(h, 0, 0, -1, -1);
     if (rule != grlibpcx::pcxWindowFits) {
         char text[128];
         grlibpcx::textCheckPCX(rule, h, text, sizeof text);
         throw Failure{text};
     }
     // Lines that could not hold the picture even from their first bit on.
-    if (8 * int32_t{h.bplin} < int32_t{h.x2} - h.x1 + 1)
+    if (8 * int32_t{h.bplin} < grlibpcx::widthPCX(h))
         throw Failure{"bytes per line " + std::to_string(h.bplin) + " too small for the width"};
 }
 
@@ -97,7 +97,7 @@ std::vector<uint8_t> readAll(int fd, size_t expected) {
 
 // The window with its -1 sizes filled in, refused with the edge it reaches past.
 Window checkedWindow(const PCXheader& h, const Window& win) {
-    const int32_t width = int32_t{h.x2} - h.x1 + 1, height = int32_t{h.y2} - h.y1 + 1;
+    const int32_t width = grlibpcx::widthPCX(h), height = grlibpcx::heightPCX(h);
     const std::string outside = "window outside the " + std::to_string(width) + " x " +
                                 std::to_string(height) + " picture: ";
     const auto n = [](int32_t v) { return std::to_string(v); };
@@ -136,7 +136,7 @@ Decoded decodeRows(std::FILE* fp, const std::vector<uint8_t>* memory, const PCXh
 
     PCXheader h{};
     uint8_t colours[48];
-    int16_t r = grlibpcx::pcxNoMemory;
+    int16_t r = grlibpcx::pcxNoMemory;  // getPCX's result, a PcxResult
     size_t dataEnd = 0;
     if (fp && grlibpcx::headerPCX(fp, nullptr, &h, colours) == 0) {
         r = grlibpcx::getPCX(fp, nullptr, h, buf, s(part.dx), s(part.dy), s(part.w), s(part.h));
@@ -148,13 +148,12 @@ Decoded decodeRows(std::FILE* fp, const std::vector<uint8_t>* memory, const PCXh
     std::vector<uint8_t> out(buf, buf + bytes);
     dos::farfree(buf);
     const bool wholePicture = named.dx == 0 && named.dy == 0 &&
-                              named.w == int32_t{header.x2} - header.x1 + 1 &&
-                              named.h == int32_t{header.y2} - header.y1 + 1;
+                              named.w == grlibpcx::widthPCX(header) &&
+                              named.h == grlibpcx::heightPCX(header);
     if (r == grlibpcx::pcxTruncated)
         throw Failure{std::string("file ends before the last scan line of the ") +
                       (wholePicture ? "picture" : "window")};
-    if (r != grlibpcx::pcxDone)
-        throw Failure{"the decoder refused the picture (result " + std::to_string(r) + ")"};
+    if (r != grlibpcx::pcxDone) throw Failure{decoderText(r)};
     return {std::move(out), dataEnd};
 }
 
@@ -172,7 +171,7 @@ struct MemoryStream {
 PCXheader fitHeader(std::vector<uint8_t>& file) {
     PCXheader h{};
     uint8_t colours[48];
-    const int16_t rule = readHeader(file, &h, colours);
+    const grlibpcx::PcxHeaderRule rule = readHeader(file, &h, colours);
     if (rule != grlibpcx::pcxHeaderFits) throw Failure{"header rejected: " + rejection(rule, h)};
     if (!planar16(h))
         throw Failure{"not a 16-colour planar picture (nplanes " + std::to_string(h.nplanes) +
@@ -205,7 +204,7 @@ std::vector<uint8_t> readPicture(const std::string& path) {
     return bytes;
 }
 
-int16_t readHeader(std::vector<uint8_t>& file, PCXheader* h, uint8_t* colours) {
+grlibpcx::PcxHeaderRule readHeader(std::vector<uint8_t>& file, PCXheader* h, uint8_t* colours) {
     if (file.empty()) throw Failure{"empty file"};
     if (isPng(file)) throw Failure{"a PNG file, not a PCX file (pcxtool encode makes one of it)"};
     if (file[0] != pcxManufacturer) {
@@ -215,15 +214,22 @@ int16_t readHeader(std::vector<uint8_t>& file, PCXheader* h, uint8_t* colours) {
                       ", not the PCX mark 0x0A"};
     }
     const auto size = static_cast<uint32_t>(file.size());
-    const int16_t rule = grlibpcx::checkHeaderPCX(nullptr, file.data(), size, h, colours);
+    const grlibpcx::PcxHeaderRule rule =
+        grlibpcx::checkHeaderPCX(nullptr, file.data(), size, h, colours);
     if (rule == grlibpcx::pcxHeaderCut)
         throw Failure{"file ends within the 128-byte header (" + std::to_string(size) + " bytes)"};
     return rule;
 }
 
-std::string rejection(int16_t rule, const PCXheader& h) {
+std::string rejection(grlibpcx::PcxHeaderRule rule, const PCXheader& h) {
     char text[128];
     grlibpcx::textHeaderPCX(rule, h, text, sizeof text);
+    return text;
+}
+
+std::string decoderText(int16_t result) {
+    char text[128];
+    grlibpcx::textPCX(static_cast<grlibpcx::PcxResult>(result), text, sizeof text);
     return text;
 }
 

@@ -26,8 +26,8 @@ int showChecked(std::vector<uint8_t> bytes, std::FILE* stream, std::vector<uint8
     grlibpcx::PCXheader h{};
     uint8_t colours[48];
     readHeader(head, &h, colours);
-    if (region.w == -1) region.w = h.x2 - h.x1 + 1 - region.dx;
-    if (region.h == -1) region.h = h.y2 - h.y1 + 1 - region.dy;
+    if (region.w == -1) region.w = grlibpcx::widthPCX(h) - region.dx;
+    if (region.h == -1) region.h = grlibpcx::heightPCX(h) - region.dy;
     shown = {.bytes = std::move(bytes),
              .stream = stream,
              .region = region,

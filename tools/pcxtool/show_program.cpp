@@ -28,14 +28,6 @@ constexpr int scanRight = 0x4D, scanEnd = 0x4F, scanDown = 0x50, scanPageDown = 
 constexpr uint16_t biosDataSegment = 0x40, bdaCrtcPort = 0x63, inputStatus1FromCrtc = 6;
 constexpr uint8_t verticalRetrace = 0x08;
 
-std::string decoderFailure(int16_t result) {
-    switch (result) {
-    case grlibpcx::pcxNoMemory: return "not enough memory for the scan-line buffer";
-    case grlibpcx::pcxTruncated: return "file ends before the last scan line of the picture";
-    default: return "the decoder refused the window (result " + std::to_string(result) + ")";
-    }
-}
-
 // Where each drawing reads the picture: the bytes of its own file, in
 // memory of their length, or the stream of an archive's entry.
 class PictureReader {
@@ -53,7 +45,8 @@ public:
         const auto size = static_cast<uint32_t>(bytes.size());
         grlibpcx::PCXheader h{};
         uint8_t colours[48];
-        const int16_t rule = grlibpcx::checkHeaderPCX(fp, bytes.data(), size, &h, colours);
+        const grlibpcx::PcxHeaderRule rule =
+            grlibpcx::checkHeaderPCX(fp, bytes.data(), size, &h, colours);
         if (rule != grlibpcx::pcxHeaderFits) {
             failure = "header rejected: " + rejection(rule, h);
             return false;
@@ -64,7 +57,7 @@ public:
         const int16_t result =
             fp ? grlibpcx::writePCX(fp, nullptr, h, xS, yS, dx, dy, s(part.w), s(part.h))
                : grlibpcx::writePCXMem(bytes.data(), size, h, xS, yS, dx, dy, s(part.w), s(part.h));
-        if (result != grlibpcx::pcxDone) failure = decoderFailure(result);
+        if (result != grlibpcx::pcxDone) failure = decoderText(result);
         return result == grlibpcx::pcxDone;
     }
 
