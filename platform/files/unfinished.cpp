@@ -18,7 +18,6 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-
 namespace {
 
 constexpr std::string_view marker = ".unfinished-";
@@ -86,10 +85,11 @@ void removeFilesAndFolder(int parent, const char* name, int fd) {
 void removeIfLeft(int parent, const char* name) {
     const int fd = ::openat(parent, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
-    struct stat held {}, named{};
+    struct stat held {
+    }, named{};
     const bool left = ::fstat(fd, &held) == 0 && held.st_uid == ::geteuid() &&
-                      (S_ISREG(held.st_mode) || S_ISDIR(held.st_mode)) &&
-                      olderThanThisRun(held) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                      (S_ISREG(held.st_mode) || S_ISDIR(held.st_mode)) && olderThanThisRun(held) &&
+                      ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
                       ::fstatat(parent, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
                       named.st_dev == held.st_dev && named.st_ino == held.st_ino;
     if (left && S_ISREG(held.st_mode)) ::unlinkat(parent, name, 0);

@@ -86,11 +86,11 @@ PY
 
 # ---- a full disk while a folder of PNGs replaces an earlier one: that one stays whole
 cp -r "$work/bars" "$work/earlier-frames"
-(trap '' XFSZ; ulimit -f 4; exec env VGAPC_SECONDS=1 VGAPC_RECORD="$work/bars" "$bars") \
+(trap '' XFSZ; ulimit -f 4; exec env VGAPC_SECONDS=1 VGAPC_RECORD="$work/bars/" "$bars") \
     >/dev/null 2>"$work/err" </dev/null
 status=$?
 [ $status = 2 ] && [ "$(wc -l <"$work/err")" = 1 ] &&
-    grep -q "VGAPC_RECORD: cannot write .*bars/frame_[0-9]*\.png: File too large; the earlier .*bars is as it was" "$work/err" ||
+    grep -q "VGAPC_RECORD: cannot write $work/bars/frame_[0-9]*\.png: File too large; the earlier $work/bars is as it was" "$work/err" ||
     fail "a full disk, over a recording of PNGs: status $status, $(cat "$work/err")"
 diff -r "$work/earlier-frames" "$work/bars" >/dev/null || fail "a full disk changed the earlier recording of PNGs"
 [ -z "$(ls -A "$work" | grep unfinished)" ] || fail "a full disk left $(ls -A "$work" | grep unfinished)"

@@ -67,6 +67,13 @@ EOF
 for made in x.mp4 RUN.Mp4 missing; do
     [ -e "$work/$made" ] && fail "a refused VGAPC_RECORD made $work/$made"
 done
+# A value with a newline, or a path with one that cannot be written: still one line.
+for setting in VGAPC_KEYS=$'1500:\nspace' VGAPC_RECORD="$work/no/such"$'\n'"folder/run.gif" \
+               VGAPC_KEYS="$(head -c 100000 /dev/zero | tr '\0' x)"; do
+    run "$program" "$setting"
+    [ $status = 2 ] && [ "$(wc -l <"$work/err")" = 1 ] && [ "$(wc -c <"$work/err")" -lt 400 ] ||
+        fail "${setting%%=*} of ${#setting} bytes: status $status, stderr $(wc -lc <"$work/err")"
+done
 # A refused run writes nothing: an earlier statistics file stays as it was.
 echo "the statistics of an earlier run" >"$work/stats"
 run "$program" VGAPC_STATS="$work/stats" VGAPC_RECORD="$work/no/such/folder/run.gif"

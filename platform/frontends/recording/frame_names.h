@@ -26,8 +26,8 @@ inline bool isFrameName(std::string_view name) {
     if (name.size() < framePrefix.size() + fewestDigits + frameSuffix.size() ||
         !name.starts_with(framePrefix) || !name.ends_with(frameSuffix))
         return false;
-    const std::string_view digits = name.substr(
-        framePrefix.size(), name.size() - framePrefix.size() - frameSuffix.size());
+    const std::string_view digits =
+        name.substr(framePrefix.size(), name.size() - framePrefix.size() - frameSuffix.size());
     return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 

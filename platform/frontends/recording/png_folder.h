@@ -35,8 +35,8 @@ private:
     void failed(const std::string& what, int reason);
     void discard();
 
-    std::string path_;      // the folder as the user named it, without a final '/'
-    std::string folder_;    // where it is, its links followed
+    std::string path_;        // the folder as the user named it, without a final '/'
+    std::string folder_;      // where it is, its links followed
     std::string unfinished_;  // the folder the frames go into; empty once put in place
     Unfinished held_;
     size_t frames_ = 0;

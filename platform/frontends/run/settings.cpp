@@ -6,9 +6,11 @@
 #include <iterator>
 #include <string_view>
 
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "frontends/run/host_message.h"
 #include "machine/beam.h"
 #include "machine/costs.h"
 
@@ -94,16 +96,27 @@ bool isFolder(const std::string& path) {
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+// A path the system takes: one longer is refused here, not echoed whole by
+// the failure of the file it names.
+bool pathFits(const std::string& value, std::string& detail) {
+    if (value.size() < PATH_MAX) return true;
+    detail = "a path of " + std::to_string(value.size()) + " bytes, longer than the " +
+             std::to_string(PATH_MAX - 1) + " a path may have";
+    return false;
+}
+
 // A .gif file, or a folder for PNG frames: a name without an extension, one
 // that ends in '/', or a folder that exists. Any other extension names a file
 // of a kind that is not recorded (x.mp4), which must not become a folder.
 bool readRecord(const std::string& value, RunSettings& s, std::string& detail) {
+    if (!pathFits(value, detail)) return false;
     if (endsWithGif(value)) {
         s.session.gifPath = value;
         return true;
     }
     if (!value.ends_with('/') && hasExtension(value) && !isFolder(value)) {
-        detail = "not \"" + value + "\", a file of another kind (a new folder's name ends in /)";
+        detail =
+            "not " + pc::quoted(value) + ", a file of another kind (a new folder's name ends in /)";
         return false;
     }
     s.session.pngDirectory = value;
@@ -138,7 +151,8 @@ bool readInspect(const std::string& value, RunSettings& s, std::string& detail) 
     return true;
 }
 
-bool readStats(const std::string& value, RunSettings& s, std::string&) {
+bool readStats(const std::string& value, RunSettings& s, std::string& detail) {
+    if (!pathFits(value, detail)) return false;
     s.statsPath = value;
     return true;
 }
@@ -200,7 +214,8 @@ constexpr std::string_view settingPrefix = "VGAPC_";
 std::string unknownSettingRefusal(const std::string& name) {
     const auto named = [&](const pc::Setting& setting) { return name == setting.name; };
     if (std::any_of(std::begin(table), std::end(table), named)) return "";
-    std::string line = name + ": no such setting; the settings are ";
+    std::string line = (name.size() > pc::quotedLimit ? pc::quoted(name) : name) +
+                       ": no such setting; the settings are ";
     for (const pc::Setting& setting : table)
         line += std::string(setting.name) + (&setting == std::end(table) - 1 ? "" : ", ");
     return line;
