@@ -7,12 +7,12 @@
 # whole at each retrace; an animation (.gif) is the run as the beam draws it.
 source "$(dirname "$0")/../../tools/record_headless.sh" "$1" "${2:-$(dirname "$0")}"
 
-# still NAME KEY_MS: out/NAME.png, the frame before the text screen closegraph leaves.
+# still NAME KEY_MS: out/NAME.png, the last frame before the text screen closegraph leaves.
 still() {
     mkdir "$work/$1"
     (cd "$work" && VGAPC_SCANOUT=frame VGAPC_KEYS="$2:space" VGAPC_RECORD="$work/$1" \
         "$bin/guide_$1" >/dev/null)
-    cp "$(ls "$work/$1"/frame_*.png | tail -n 2 | head -n 1)" "$out/$1.png"
+    cp "$(last_graphics_frame "$work/$1")" "$out/$1.png"
 }
 
 # animation NAME KEY_MS [NAME=VALUE...]: out/NAME.gif of the whole run.

@@ -16,6 +16,7 @@
 #include "machine/costs.h"
 #include "machine/front_end.h"
 #include "machine/timer.h"
+#include "machine/timing.h"
 #include "vga/scanout.h"
 #include "vga/vga.h"
 
@@ -42,12 +43,16 @@ struct Machine {
     // clock and emulated time advances, since 1970-01-01 00:00 UTC.
     uint64_t calendarAtPowerOnNs = 0;
 
-    uint64_t ns = 0;  // emulated time
+    uint64_t ns = 0;  // emulated time, from the program's start (startDisplay)
     // The clock's next retrace edge: a bus access that ends before it only
     // adds its time.
     uint64_t nextEventNs = 0;
     uint64_t framesDone = 0;  // frames whose retrace has been processed
     Retrace retrace;          // of the frame the clock reached last
+    // Frames run once the BIOS has set up the display at power-on; each
+    // keeps the timing it began with (frames.h).
+    bool displayRunning = false;
+    Timeline timeline, earlierTimeline;
     DisplayLatch latch;
     Raster raster;  // the lines of the frame being drawn
     Screen screen;  // the picture as far as it has been made

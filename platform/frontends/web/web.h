@@ -16,6 +16,7 @@
 #include "frontends/scripts/mouse_script.h"
 #include "frontends/scripts/scripted_keys.h"
 #include "machine/front_end.h"
+#include "vga/memory_map.h"
 
 namespace pc {
 
@@ -48,6 +49,7 @@ private:
     double pageMsAt(uint64_t ns) const;
 
     std::vector<uint32_t> rgba_;  // the canvas's pixels, red in the lowest byte
+    int width_ = screenWidth, height_ = screenHeight;  // the canvas's size
     std::deque<PageEvent> events_;
     ScriptedKeys keys_;
     ScriptedMousePlayer mouse_;
