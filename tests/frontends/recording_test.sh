@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Recordings as a user makes them, checked with Pillow: every GIF frame of
 # guide_raster_bars (colours rewritten line by line) is the picture of a PNG
-# frame of the same run; a still is the frame of its time; a recording cut
-# short by a full disk or a second signal leaves the earlier file as it was
-# and nothing half-written; two runs recording to one GIF leave one complete
-# GIF; frame names sort in frame order.
+# frame of the same run (the text screen's 720 x 400 scaled to the GIF's
+# 640 x 480); a still is the frame of its time; a recording cut short by a
+# full disk or a second signal leaves the earlier file as it was and nothing
+# half-written; two runs recording to one GIF leave one complete GIF; frame
+# names sort in frame order.
 #   bash recording_test.sh BIN_DIR DATA_DIR
 set -u
 bin=$1
@@ -56,7 +57,17 @@ try:
 except EOFError:
     pass
 pngs = [Image.open(f).convert("RGB") for f in sorted(glob.glob(sys.argv[2] + "/frame_*.png"))]
-frames = [png.tobytes() for png in pngs]
+# A picture of another size is in the GIF scaled to 640 x 480: pixel (x, y)
+# is the picture's (x * width / 640, y * height / 480).
+def in_gif(png):
+    if png.size == (640, 480):
+        return png.tobytes()
+    w, h = png.size
+    pixels = png.load()
+    out = Image.new("RGB", (640, 480))
+    out.putdata([pixels[x * w // 640, y * h // 480] for y in range(480) for x in range(640)])
+    return out.tobytes()
+frames = [in_gif(png) for png in pngs]
 # In order, each GIF frame one of the PNG frames (a GIF frame stands for
 # those that came less than 2 cs after it), the last the last.
 j = 0

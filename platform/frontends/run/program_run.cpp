@@ -137,21 +137,26 @@ unsigned long peakResidentKb() {
 }
 
 // One line of counts for benchmarks: how often and over what emulated time
-// the program put images on the screen, and the memory the run took.
+// the program put images on the screen, the last picture's size and rate,
+// and the memory the run took.
 bool writeStatistics() {
     if (!statistics) return true;
     const pc::Trace& m = pc::trace();
+    const pc::Screen& screen = pc::screen();
     std::FILE* file = ::fdopen(statistics->fd(), "w");
     bool written = file != nullptr;
     if (file) {
         statistics->releaseFd();
         written = std::fprintf(file,
                                "frames_presented=%llu images_put=%llu first_image_ms=%.3f "
-                               "last_image_ms=%.3f peak_resident_kb=%lu\n",
+                               "last_image_ms=%.3f picture=%dx%d frame_hz=%.3f "
+                               "peak_resident_kb=%lu\n",
                                static_cast<unsigned long long>(m.framesPresented),
                                static_cast<unsigned long long>(m.imagesPut),
                                static_cast<double>(m.firstImageNs) / 1e6,
-                               static_cast<double>(m.lastImageNs) / 1e6, peakResidentKb()) > 0;
+                               static_cast<double>(m.lastImageNs) / 1e6, screen.width, screen.height,
+                               pc::frameRateHz(pc::machine().timeline.timing),
+                               peakResidentKb()) > 0;
         written = std::fclose(file) == 0 && written;
     }
     written = written && statistics->putInPlace();
