@@ -159,7 +159,7 @@ run "$program" VGAPC_KEYS=100:q VGAPC_RECORD="$work/frames"
 touch "$work/frames/notes.txt"
 ls "$work/frames" >"$work/before"
 run "$program" VGAPC_KEYS=100:q VGAPC_RECORD="$work/frames/"
-[ $status = 2 ] && grep -qF "VGAPC_RECORD: expected a .gif file or a folder for PNG frames, in a folder that exists; $work/frames holds notes.txt, which is no frame of a recording" "$work/err" ||
+[ $status = 2 ] && grep -qF "VGAPC_RECORD: expected a .gif file, a .png file of the last frame or ms:FILE.png of the frame at that time, or a folder for PNG frames, in a folder that exists; $work/frames holds notes.txt, which is no frame of a recording" "$work/err" ||
     fail "a folder with other files: status $status, $(cat "$work/err")"
 ls "$work/frames" | cmp -s - "$work/before" || fail "a refused recording changed the folder"
 [ -z "$(ls -A "$work" | grep unfinished)" ] || fail "a refused recording left $(ls -A "$work" | grep unfinished)"

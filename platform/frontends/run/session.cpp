@@ -17,6 +17,25 @@
 
 namespace {
 
+// One frame as a PNG file, whole or not at all; empty, or what went wrong.
+std::string writeFramePng(const std::string& path, const pc::Screen& screen) {
+    pc::FileBeside file(path);
+    if (!file.error().empty()) return file.error();
+    std::FILE* stream = ::fdopen(file.fd(), "wb");
+    if (!stream) return "cannot write " + path + ": " + std::strerror(errno);
+    file.releaseFd();
+    std::string error;
+    errno = 0;
+    bool written = pc::writeScreenPng(stream, screen, error);
+    if (!written && errno != 0) error = std::strerror(errno);
+    if (std::fclose(stream) != 0 && written) {
+        written = false;
+        error = std::strerror(errno);
+    }
+    if (!written) return "cannot write " + path + (error.empty() ? "" : ": " + error);
+    return file.putInPlace() ? "" : file.error();
+}
+
 std::string withReason(const std::string& what, const std::error_code& error) {
     return what + ": " + error.message();
 }
