@@ -147,16 +147,16 @@ bool writeStatistics() {
     bool written = file != nullptr;
     if (file) {
         statistics->releaseFd();
-        written = std::fprintf(file,
-                               "frames_presented=%llu images_put=%llu first_image_ms=%.3f "
-                               "last_image_ms=%.3f picture=%dx%d frame_hz=%.3f "
-                               "peak_resident_kb=%lu\n",
-                               static_cast<unsigned long long>(m.framesPresented),
-                               static_cast<unsigned long long>(m.imagesPut),
-                               static_cast<double>(m.firstImageNs) / 1e6,
-                               static_cast<double>(m.lastImageNs) / 1e6, screen.width, screen.height,
-                               pc::frameRateHz(pc::machine().timeline.timing),
-                               peakResidentKb()) > 0;
+        written =
+            std::fprintf(file,
+                         "frames_presented=%llu images_put=%llu first_image_ms=%.3f "
+                         "last_image_ms=%.3f picture=%dx%d frame_hz=%.3f "
+                         "peak_resident_kb=%lu\n",
+                         static_cast<unsigned long long>(m.framesPresented),
+                         static_cast<unsigned long long>(m.imagesPut),
+                         static_cast<double>(m.firstImageNs) / 1e6,
+                         static_cast<double>(m.lastImageNs) / 1e6, screen.width, screen.height,
+                         pc::frameRateHz(pc::machine().timeline.timing), peakResidentKb()) > 0;
         written = std::fclose(file) == 0 && written;
     }
     written = written && statistics->putInPlace();
