@@ -3,13 +3,16 @@
 // settings of the page's address as its environment, hands it the hooks it
 // paints and writes through (Module.page, used by the front end in
 // platform/frontends/web.cpp), and says when it ends and with what status.
-// The canvas is shown at the largest whole multiple of 640 x 480 that fits.
+// The canvas has the picture's own pixels (720 x 400 in text mode) and is
+// shown in the 4:3 area of the largest whole multiple of 640 x 480 that fits,
+// as a monitor shows every mode in one area; where the picture is not a
+// whole multiple of it, each of its pixels is the nearest of the canvas's.
 // On the page of pcxtool show the program starts with the PCX file the
 // visitor chooses or drops on the screen's box, and anew with each next one.
 'use strict';
 
 (() => {
-    const width = 640, height = 480, bytesPerLine = width * 4;
+    const areaWidth = 640, areaHeight = 480;
     const body = document.body;
     const canvas = document.getElementById('screen');
     const box = document.getElementById('screen-box');
@@ -19,15 +22,22 @@
     const chooser = document.getElementById('file');
     const dropArea = document.getElementById('drop-area');
     const context = canvas.getContext('2d', { alpha: false });
-    const picture = context.createImageData(width, height);
+    let picture = context.createImageData(areaWidth, areaHeight);
 
-    // Whole device pixels for every emulated pixel: the scale counts them.
+    // Whole device pixels for every pixel of the 640 x 480 area: the scale counts them.
     function fit() {
         const ratio = window.devicePixelRatio || 1;
-        const scale = Math.max(1, Math.floor(Math.min(box.clientWidth * ratio / width,
-                                                      box.clientHeight * ratio / height)));
-        canvas.style.width = `${width * scale / ratio}px`;
-        canvas.style.height = `${height * scale / ratio}px`;
+        const scale = Math.max(1, Math.floor(Math.min(box.clientWidth * ratio / areaWidth,
+                                                      box.clientHeight * ratio / areaHeight)));
+        canvas.style.width = `${areaWidth * scale / ratio}px`;
+        canvas.style.height = `${areaHeight * scale / ratio}px`;
+    }
+
+    function resize(width, height) {
+        canvas.width = width;
+        canvas.height = height;
+        picture = context.createImageData(width, height);
+        canvas.dataset.size = `${width}x${height}`;
     }
     window.addEventListener('resize', fit);
     fit();
@@ -43,6 +53,7 @@
 
     // The emulated screen before the program shows anything: black.
     function clearScreen() {
+        resize(areaWidth, areaHeight);
         picture.data.fill(0);
         for (let i = 3; i < picture.data.length; i += 4) picture.data[i] = 255;
         context.putImageData(picture, 0, 0);
@@ -73,9 +84,11 @@
             stopAsked: false,
             inspector,
             paint(bytes, firstLine, lastLine) {
-                picture.data.set(bytes, firstLine * bytesPerLine);
-                context.putImageData(picture, 0, 0, 0, firstLine, width, lastLine - firstLine);
+                picture.data.set(bytes, firstLine * picture.width * 4);
+                context.putImageData(picture, 0, 0, 0, firstLine, picture.width,
+                                     lastLine - firstLine);
             },
+            resize,
             console(text) { consoleText.append(text); },
             // The run's counts, as VGAPC_STATS writes them on the host.
             frame(ms, frames, images) {

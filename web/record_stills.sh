@@ -3,8 +3,9 @@
 # scripted key (and mouse), on a PC whose clock starts at a fixed moment, so
 # that every picture comes out the same each time.
 #   bash web/record_stills.sh BIN_DIR [OUT_DIR]    (OUT_DIR: web/stills)
-# A still is one frame of the run: by default the last before the text
-# screen that the program's end leaves, the picture it showed until the key.
+# A still is one frame of the run: by default the last of the 640 x 480 mode
+# before the text screen that the program's end leaves, the picture it
+# showed until the key.
 source "$(dirname "$0")/../tools/record_headless.sh" "$1" "${2:-$(dirname "$0")/stills}"
 pictures=$(realpath "$(dirname "$0")/../examples/pictures")
 
@@ -21,7 +22,10 @@ still() {
     (cd "$work" && env VGAPC_KEYS="$key:esc" VGAPC_RECORD="$work/$name" "${settings[@]}" \
         "$program" "${args[@]}" >/dev/null)
     local frames=("$work/$name"/frame_*.png)
-    if [ "$frame" = last ]; then frame=$((${#frames[@]} - 2)); fi
+    if [ "$frame" = last ]; then
+        cp "$(last_graphics_frame "$work/$name")" "$out/$name.png"
+        return
+    fi
     [ "$frame" -lt ${#frames[@]} ] ||
         { echo "$name: no frame $frame of ${#frames[@]}" >&2; exit 1; }
     cp "${frames[$frame]}" "$out/$name.png"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Recordings as a user makes them, checked with Pillow: every GIF frame of
 # guide_raster_bars (colours rewritten line by line) is the picture of a PNG
-# frame of the same run; a still is the frame of its time; a recording cut
-# short by a full disk or a second signal leaves the earlier file as it was
-# and nothing half-written; two runs recording to one GIF leave one complete
-# GIF; frame names sort in frame order.
+# frame of the same run (the text screen's 720 x 400 scaled to the GIF's
+# 640 x 480); a still is the frame of its time; a recording cut short by a
+# full disk or a second signal leaves the earlier file as it was and nothing
+# half-written; two runs recording to one GIF leave one complete GIF; frame
+# names sort in frame order.
 #   bash recording_test.sh BIN_DIR DATA_DIR
 set -u
 bin=$1
@@ -56,7 +57,17 @@ try:
 except EOFError:
     pass
 pngs = [Image.open(f).convert("RGB") for f in sorted(glob.glob(sys.argv[2] + "/frame_*.png"))]
-frames = [png.tobytes() for png in pngs]
+# A picture of another size is in the GIF scaled to 640 x 480: pixel (x, y)
+# is the picture's (x * width / 640, y * height / 480).
+def in_gif(png):
+    if png.size == (640, 480):
+        return png.tobytes()
+    w, h = png.size
+    pixels = png.load()
+    out = Image.new("RGB", (640, 480))
+    out.putdata([pixels[x * w // 640, y * h // 480] for y in range(480) for x in range(640)])
+    return out.tobytes()
+frames = [in_gif(png) for png in pngs]
 # In order, each GIF frame one of the PNG frames (a GIF frame stands for
 # those that came less than 2 cs after it), the last the last.
 j = 0
@@ -123,6 +134,58 @@ for name in glob.glob(sys.argv[1] + "/*"):
 PY
 [ -z "$(ls -A "$work/full" | grep -v '^frame_[0-9]*\.png$')" ] ||
     fail "a full disk left files beside the frames: $(ls -A "$work/full")"
+
+# ---- a full disk while a folder of PNGs replaces an earlier one: that one stays whole
+cp -r "$work/bars" "$work/earlier-frames"
+(trap '' XFSZ; ulimit -f 4; exec env VGAPC_SECONDS=1 VGAPC_RECORD="$work/bars/" "$bars") \
+    >/dev/null 2>"$work/err" </dev/null
+status=$?
+[ $status = 2 ] && [ "$(wc -l <"$work/err")" = 1 ] &&
+    grep -q "VGAPC_RECORD: cannot write $work/bars/frame_[0-9]*\.png: File too large; the earlier $work/bars is as it was" "$work/err" ||
+    fail "a full disk, over a recording of PNGs: status $status, $(cat "$work/err")"
+diff -r "$work/earlier-frames" "$work/bars" >/dev/null || fail "a full disk changed the earlier recording of PNGs"
+[ -z "$(ls -A "$work" | grep unfinished)" ] || fail "a full disk left $(ls -A "$work" | grep unfinished)"
+
+# ---- a run killed outright: the earlier recording whole, and what the
+# killed run left removed by the next run that writes in the folder
+rm -rf "$work/killed" && mkdir "$work/killed"
+cp "$work/earlier" "$work/killed/run.gif"
+cp -r "$work/earlier-frames" "$work/killed/frames"
+# Each killed run leaves its unfinished file or folder, which the next removes.
+for record in run.gif frames; do
+    env VGAPC_SECONDS=100000 VGAPC_RECORD="$work/killed/$record" "$tirlo" >/dev/null 2>&1 </dev/null &
+    pid=$!
+    for _ in $(seq 100); do ls -A "$work/killed" | grep -q "^\.$record\.unfinished-$pid-" && break; sleep 0.05; done
+    sleep 0.3
+    kill -9 $pid
+    { wait $pid; } 2>/dev/null
+    [ "$(ls -A "$work/killed" | grep unfinished)" = "$(ls -A "$work/killed" | grep "^\.$record\.unfinished-$pid-")" ] &&
+        [ -n "$(ls -A "$work/killed" | grep unfinished)" ] ||
+        fail "the run killed while recording $record left $(ls -A "$work/killed")"
+done
+cmp -s "$work/earlier" "$work/killed/run.gif" || fail "a killed run changed the earlier GIF"
+diff -r "$work/earlier-frames" "$work/killed/frames" >/dev/null || fail "a killed run changed the earlier PNGs"
+env VGAPC_SECONDS=0.5 VGAPC_RECORD="$work/killed/next.gif" "$bars" >/dev/null 2>"$work/err" </dev/null ||
+    fail "the run after the killed ones: $(cat "$work/err")"
+leaves_only "the run after the killed ones" "$work/killed" frames next.gif run.gif
+# What a run still writing holds is no leftover: another run beside it leaves it be.
+env VGAPC_SECONDS=100000 VGAPC_RECORD="$work/killed/long.gif" "$tirlo" >/dev/null 2>&1 </dev/null &
+pid=$!
+for _ in $(seq 100); do ls -A "$work/killed" | grep -q "^\.long\.gif\.unfinished-$pid-" && break; sleep 0.05; done
+env VGAPC_SECONDS=0.5 VGAPC_RECORD="$work/killed/next.gif" "$bars" >/dev/null 2>&1 </dev/null
+ls -A "$work/killed" | grep -q "^\.long\.gif\.unfinished-$pid-" || fail "a run removed the GIF another was writing"
+kill -TERM $pid
+{ wait $pid; } 2>/dev/null
+"$python" "$support/complete_gif.py" "$work/killed/long.gif" 1 || fail "the GIF of the run beside another"
+leaves_only "two runs side by side" "$work/killed" frames long.gif next.gif run.gif
+
+# ---- a symbolic link as the recording: written where it points, the link kept
+ln -s "linked/run.gif" "$work/link.gif"
+mkdir "$work/linked"
+env VGAPC_SECONDS=0.5 VGAPC_RECORD="$work/link.gif" "$bars" >/dev/null 2>"$work/err" </dev/null ||
+    fail "a recording through a dangling link: $(cat "$work/err")"
+[ -L "$work/link.gif" ] || fail "the dangling link was replaced"
+"$python" "$support/complete_gif.py" "$work/linked/run.gif" 1 || fail "no GIF where the link points"
 
 # ---- a second signal: the run ends at once, the earlier GIF as it was, nothing left
 for signal in TERM INT; do

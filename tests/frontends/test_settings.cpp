@@ -75,7 +75,28 @@ Environment windowWith(const char* name, const char* value) {
     return e;
 }
 
+// A value as a refusal quotes it: its control characters as escapes, and
+// past 80 bytes cut, with how long it was, so that the refusal stays one line.
+const std::string longValue(100000, 'x');
+const std::string longValueDetail = "; not \"" + std::string(80, 'x') + "\"... (100000 bytes)";
+const std::string longPath = std::string(5000, 'a') + ".gif";
+
 const Refused refusedCases[] = {
+    {"keys_with_a_newline", {{"VGAPC_KEYS", "1500:\nspace"}}, keys, "; not \"1500:\\nspace\""},
+    {"keys_with_a_control_character", {{"VGAPC_KEYS", "1500:\x01"}}, keys, "; not \"1500:\\x01\""},
+    {"keys_of_100_kb", {{"VGAPC_KEYS", longValue}}, keys, longValueDetail.c_str()},
+    {"record_of_another_kind_and_100_kb",
+     {{"VGAPC_RECORD", longValue + ".mp4"}},
+     record,
+     "; a path of 100004 bytes, longer than the 4095 a path may have"},
+    {"record_path_too_long",
+     {{"VGAPC_RECORD", longPath}},
+     record,
+     "; a path of 5004 bytes, longer than the 4095 a path may have"},
+    {"stats_path_too_long",
+     {{"VGAPC_STATS", longPath}},
+     "VGAPC_STATS: expected a file",
+     "; a path of 5004 bytes, longer than the 4095 a path may have"},
     {"keys_without_time", {{"VGAPC_KEYS", "abc"}}, keys, "; not \"abc\""},
     {"keys_without_key", {{"VGAPC_KEYS", "1500"}}, keys, "; not \"1500\""},
     {"keys_with_a_space", {{"VGAPC_KEYS", "1500: space"}}, keys, "; not \"1500: space\""},

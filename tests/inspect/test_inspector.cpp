@@ -14,6 +14,7 @@
 #include "inspect/snapshot_json.h"
 #include "machine/bus.h"
 #include "machine/clock.h"
+#include "machine/frames.h"
 #include "machine/timing.h"
 #include "machine_fixture.h"
 

@@ -15,12 +15,13 @@ import { browser, canvasFrame, decodePng, ended, firstDifference, headlessRun, o
 const pictures = new URL('../../examples/pictures/', import.meta.url).pathname;
 
 // The canvas, on the virtual clock, is the frame the headless tool presents
-// at the same moment, once it has drawn the picture.
+// at the same moment, once it has drawn the picture (and before the text
+// screen the tool's run ends on, its last frame).
 async function showsAsHeadless(t, page, file) {
     const run = headlessRun(t, 'pcxtool', { VGAPC_KEYS: '4000:esc' }, ['show', file]);
     assert.equal(run.status, 0, run.stderr);
     const { frames, picture } = await canvasFrame(page);
-    assert.ok(frames >= 2 && frames < run.count - 1, `frame ${frames} of ${run.count}`);
+    assert.ok(frames >= 2 && frames < run.count, `frame ${frames} of ${run.count}`);
     return firstDifference(picture, run.frame(frames - 1));
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frontends/recording/gif_recorder.h"
+#include "frontends/recording/png_folder.h"
 #include "frontends/scripts/key_script.h"
 #include "frontends/scripts/scripted_keys.h"
 #include "frontends/scripts/snapshot_script.h"
@@ -38,8 +39,8 @@ struct SessionOptions {
 
 class Session {
 public:
-    // Opens the recording: the PNG folder made (in a folder that exists),
-    // earlier frames in it removed, or the GIF file begun beside its path.
+    // Opens the recording: the PNG folder or the GIF file begun beside its
+    // path, which it takes the place of when complete.
     explicit Session(SessionOptions options);
 
     // Why the recording could not be opened or written; empty while it is fine.
@@ -55,14 +56,13 @@ public:
     // that has ended, and the snapshots due by then written.
     void inspect();
     Inspector& inspector() { return inspector_; }
-    // Closes the recording (the GIF put in place; a GIF of frames it had to
+    // Closes the recording (the PNG folder or the GIF put in place; a GIF of frames it had to
     // approximate said so on stderr) and writes the snapshots due after the
     // program's end from the state it left, saying so; false if any of it
     // could not be written.
     bool finish();
 
 private:
-    void preparePngDirectory();
     void keepStill(const Frame& frame);
     void writeStill();
     void writeSnapshot(const Snapshot& snapshot, const std::string& path);
@@ -70,7 +70,7 @@ private:
 
     SessionOptions options_;
     ScriptedKeys keys_;
-    size_t pngFrames_ = 0;
+    std::unique_ptr<PngFolderRecorder> pngs_;
     std::unique_ptr<GifRecorder> gif_;
     std::unique_ptr<Screen> still_;  // the frame the still is to show, as far as it is known
     uint64_t stillNs_ = 0;           // when it was presented

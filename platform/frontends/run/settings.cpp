@@ -7,9 +7,11 @@
 #include <optional>
 #include <string_view>
 
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "frontends/run/host_message.h"
 #include "frontends/scripts/key_script.h"
 #include "machine/beam.h"
 #include "machine/costs.h"
@@ -96,12 +98,22 @@ bool isFolder(const std::string& path) {
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+// A path the system takes: one longer is refused here, not echoed whole by
+// the failure of the file it names.
+bool pathFits(const std::string& value, std::string& detail) {
+    if (value.size() < PATH_MAX) return true;
+    detail = "a path of " + std::to_string(value.size()) + " bytes, longer than the " +
+             std::to_string(PATH_MAX - 1) + " a path may have";
+    return false;
+}
+
 // A .gif file; a .png file for one still, the last frame, or with "MS:"
 // before it the frame on the screen at that emulated time; or a folder for
 // PNG frames: a name without an extension, one that ends in '/', or a folder
 // that exists. Any other extension names a file of a kind that is not
 // recorded (x.mp4), which must not become a folder.
 bool readRecord(const std::string& value, RunSettings& s, std::string& detail) {
+    if (!pathFits(value, detail)) return false;
     if (endsWith(value, ".gif")) {
         s.session.gifPath = value;
         return true;
@@ -115,7 +127,8 @@ bool readRecord(const std::string& value, RunSettings& s, std::string& detail) {
         return true;
     }
     if (!value.ends_with('/') && hasExtension(value) && !isFolder(value)) {
-        detail = "not \"" + value + "\", a file of another kind (a new folder's name ends in /)";
+        detail =
+            "not " + pc::quoted(value) + ", a file of another kind (a new folder's name ends in /)";
         return false;
     }
     s.session.pngDirectory = value;
@@ -150,7 +163,8 @@ bool readInspect(const std::string& value, RunSettings& s, std::string& detail) 
     return true;
 }
 
-bool readStats(const std::string& value, RunSettings& s, std::string&) {
+bool readStats(const std::string& value, RunSettings& s, std::string& detail) {
+    if (!pathFits(value, detail)) return false;
     s.statsPath = value;
     return true;
 }
@@ -214,7 +228,8 @@ constexpr std::string_view settingPrefix = "VGAPC_";
 std::string unknownSettingRefusal(const std::string& name) {
     const auto named = [&](const pc::Setting& setting) { return name == setting.name; };
     if (std::any_of(std::begin(table), std::end(table), named)) return "";
-    std::string line = name + ": no such setting; the settings are ";
+    std::string line = (name.size() > pc::quotedLimit ? pc::quoted(name) : name) +
+                       ": no such setting; the settings are ";
     for (const pc::Setting& setting : table)
         line += std::string(setting.name) + (&setting == std::end(table) - 1 ? "" : ", ");
     return line;

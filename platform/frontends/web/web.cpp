@@ -39,6 +39,9 @@ constexpr double nsPerMs = 1e6;
 EM_JS(void, pagePaint, (const uint8_t* lines, size_t length, int firstLine, int lastLine),
       { Module.page.paint(HEAPU8.subarray(lines, lines + length), firstLine, lastLine); });
 
+// The picture's size changed (a mode change): the canvas takes it, in the same 4:3 area.
+EM_JS(void, pageResize, (int width, int height), { Module.page.resize(width, height); });
+
 EM_JS(void, pageConsole, (const char* utf8, size_t length),
       { Module.page.console(new TextDecoder().decode(HEAPU8.subarray(utf8, utf8 + length))); });
 
@@ -134,8 +137,15 @@ void WebFrontEnd::finish() {
 }
 
 void WebFrontEnd::present(const Frame& frame) {
-    const auto first = static_cast<size_t>(frame.firstDirtyLine) * screenWidth;
-    const auto last = static_cast<size_t>(frame.lastDirtyLine) * screenWidth;
+    const Screen& screen = *frame.screen;
+    if (screen.width != width_ || screen.height != height_) {
+        width_ = screen.width;
+        height_ = screen.height;
+        rgba_.assign(screen.rgb.size(), 0);
+        pageResize(width_, height_);
+    }
+    const auto first = static_cast<size_t>(frame.firstDirtyLine) * static_cast<size_t>(width_);
+    const auto last = static_cast<size_t>(frame.lastDirtyLine) * static_cast<size_t>(width_);
     std::transform(frame.screen->rgb.begin() + first, frame.screen->rgb.begin() + last,
                    rgba_.begin() + first, canvasPixel);
     const size_t bytes = (last - first) * sizeof rgba_[0];
