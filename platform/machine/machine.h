@@ -100,7 +100,8 @@ void replaceMachine();
 // to the process: the window's watch on its X11 connection (window_x11.cpp),
 // the signal handling with the run's session and statistics file
 // (program_run.cpp) and the stop a signal asks for (clock.cpp), and the
-// table of a recording's unfinished files (file_beside.cpp).
+// table of the unfinished files of the outputs being written
+// (files/unfinished.cpp).
 void atPowerOn(void (*reset)());
 
 // What a record holds that a power-on gives back before making it anew: for
