@@ -8,7 +8,7 @@
 // as a monitor shows every mode in one area; where the picture is not a
 // whole multiple of it, each of its pixels is the nearest of the canvas's.
 // On the page of pcxtool show the program starts with the PCX file the
-// visitor chooses or drops on the screen, and anew with each next one.
+// visitor chooses or drops on the screen's box, and anew with each next one.
 'use strict';
 
 (() => {
@@ -20,6 +20,7 @@
     const message = document.getElementById('message');
     const consoleText = document.getElementById('console');
     const chooser = document.getElementById('file');
+    const dropArea = document.getElementById('drop-area');
     const context = canvas.getContext('2d', { alpha: false });
     let picture = context.createImageData(areaWidth, areaHeight);
 
@@ -117,6 +118,7 @@
 
     // A new picture for pcxtool show: the program showing one ends first.
     async function show(file) {
+        dropArea.hidden = true;
         const bytes = new Uint8Array(await file.arrayBuffer());
         if (running) {
             running.page.stopAsked = true;
@@ -130,11 +132,16 @@
         return;
     }
     clearScreen();
-    statusLine.textContent = 'choose a PCX file';
+    statusLine.textContent = 'waiting for a PCX file';
     chooser.addEventListener('change', () => { if (chooser.files.length) show(chooser.files[0]); });
-    canvas.addEventListener('dragover', event => event.preventDefault());
-    canvas.addEventListener('drop', event => {
+    box.addEventListener('dragover', event => {
         event.preventDefault();
+        box.classList.add('dragging');
+    });
+    box.addEventListener('dragleave', () => box.classList.remove('dragging'));
+    box.addEventListener('drop', event => {
+        event.preventDefault();
+        box.classList.remove('dragging');
         if (event.dataTransfer.files.length) show(event.dataTransfer.files[0]);
     });
 })();
