@@ -16,8 +16,8 @@ int main() {
     uint8_t col[768];
     const auto sheetSize = static_cast<uint32_t>(tirSize);
     headerPCXMem(tir, sheetSize, &ph, col);
-    const int16_t w2 = static_cast<int16_t>(ph.x2 - ph.x1 + 1);
-    const int16_t h2 = static_cast<int16_t>(ph.y2 - ph.y1 + 1);
+    const int16_t w2 = static_cast<int16_t>(grlibpcx::widthPCX(ph));
+    const int16_t h2 = static_cast<int16_t>(grlibpcx::heightPCX(ph));
 
     uint8_t* Buf = memoPic(w2, h2);
     uint8_t* Buf1 = Buf ? memoPic(frameWidth, frameHeight) : nullptr;

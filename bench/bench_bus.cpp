@@ -25,9 +25,7 @@ void headlessMode12() {
     pc::resetMachine();
     pc::console().echoToHost = false;
     pc::frontEnd() = std::make_unique<pc::HeadlessFrontEnd>(pc::HeadlessOptions{});
-    dos::Regs regs;
-    regs.ax = 0x0012;
-    dos::int86(0x10, regs);
+    dos::int86(0x10, 0x0012);
 }
 
 // Writes sweeping `bytes` of display memory from `first`.

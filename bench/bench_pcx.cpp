@@ -25,8 +25,8 @@ std::vector<uint8_t> file;
 std::string streamPath;
 
 size_t bufferBytes(const grlibpcx::PCXheader& h) {
-    const size_t w = static_cast<size_t>(h.x2 - h.x1 + 1),
-                 rows = static_cast<size_t>(h.y2 - h.y1 + 1);
+    const size_t w = static_cast<size_t>(grlibpcx::widthPCX(h)),
+                 rows = static_cast<size_t>(grlibpcx::heightPCX(h));
     return 4 + rows * 4 * ((w + 7) / 8);
 }
 

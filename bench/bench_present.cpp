@@ -16,11 +16,7 @@
 
 namespace {
 
-void graphicsMode() {
-    dos::Regs regs;
-    regs.ax = 0x0012;
-    dos::int86(0x10, regs);
-}
+void graphicsMode() { dos::int86(0x10, 0x0012); }
 
 void headlessMachine() {
     pc::resetMachine();

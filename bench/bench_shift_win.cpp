@@ -19,9 +19,7 @@ void shiftDown(benchmark::State& state) {
     pc::resetMachine({static_cast<pc::BusModel>(state.range(0)), pc::ScanOutMode::beam});
     pc::console().echoToHost = false;
     pc::frontEnd() = std::make_unique<pc::HeadlessFrontEnd>(pc::HeadlessOptions{});
-    dos::Regs regs;
-    regs.ax = 0x0012;
-    dos::int86(0x10, regs);
+    dos::int86(0x10, 0x0012);
     for (uint32_t offset = 0; offset < 80 * 480; ++offset)
         dos::pokeb(0xA000, static_cast<uint16_t>(offset),
                    static_cast<uint8_t>(offset * 37 ^ offset >> 7));

@@ -16,30 +16,11 @@ set(GRLIBPCX_INSTALL_PKGCONFIGDIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 # The static libraries in the order they link; the platform's under names of
 # the package's own.
-set(grlibpcx_platform_libraries dosruntime frontends bios machine trace vga)
+set(grlibpcx_platform_libraries dosruntime frontends inspect bios machine trace vga)
 set(GRLIBPCX_PC_LIBS -lgrlibpcx)
 foreach(target ${grlibpcx_platform_libraries})
   set_target_properties(${target} PROPERTIES OUTPUT_NAME grlibpcx_${target})
   string(APPEND GRLIBPCX_PC_LIBS " -lgrlibpcx_${target}")
-endforeach()
-# The include folders the targets give are this tree's. Installed, a program
-# has the library's headers and, below them, the DOS program interface's;
-# the machine's own headers are not installed at all.
-function(grlibpcx_installed_includes target installed)
-  get_target_property(folders ${target} INTERFACE_INCLUDE_DIRECTORIES)
-  set(includes "")
-  foreach(folder ${folders})
-    list(APPEND includes "$<BUILD_INTERFACE:${folder}>")
-  endforeach()
-  if(installed)
-    list(APPEND includes "$<INSTALL_INTERFACE:${installed}>")
-  endif()
-  set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${includes}")
-endfunction()
-grlibpcx_installed_includes(grlibpcx ${GRLIBPCX_INSTALL_INCLUDEDIR})
-grlibpcx_installed_includes(dosapi ${GRLIBPCX_INSTALL_INCLUDEDIR}/dos)
-foreach(target ${grlibpcx_platform_libraries})
-  grlibpcx_installed_includes(${target} "")
 endforeach()
 # Objects a program outside links whatever its compiler (link_time_optimisation.cmake).
 if(GRLIBPCX_FAT_OBJECTS)
@@ -62,24 +43,15 @@ foreach(target grlibpcx ${grlibpcx_platform_libraries} pcxtool)
     endif()")
 endforeach()
 install(CODE "${grlibpcx_build_check}")
-install(TARGETS grlibpcx ${grlibpcx_platform_libraries} dosapi platform EXPORT grlibpcxTargets
+# The headers are the file sets the library and the DOS program interface
+# declare: the library's in include/grlibpcx/, the interface's below them in
+# dos/. The machine's own headers are not installed at all.
+install(TARGETS grlibpcx EXPORT grlibpcxTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        FILE_SET HEADERS DESTINATION ${GRLIBPCX_INSTALL_INCLUDEDIR})
+install(TARGETS dosapi EXPORT grlibpcxTargets FILE_SET HEADERS DESTINATION ${GRLIBPCX_INSTALL_INCLUDEDIR}/dos)
+install(TARGETS ${grlibpcx_platform_libraries} platform EXPORT grlibpcxTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(TARGETS pcxtool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-
-# The library's public headers are grlibpcx.h and the headers it includes,
-# one per capability; the others (ports, messages, the decoders' and the
-# transfer's inner parts) stay private.
-set(grlibpcx_header_list ${PROJECT_SOURCE_DIR}/grlibpcx/grlibpcx.h)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${grlibpcx_header_list})
-file(STRINGS ${grlibpcx_header_list} grlibpcx_includes REGEX "^#include \"[a-z_]+\\.h\"")
-set(grlibpcx_public_headers ${grlibpcx_header_list})
-foreach(line ${grlibpcx_includes})
-  string(REGEX REPLACE "^#include \"([a-z_]+\\.h)\".*" "\\1" header "${line}")
-  list(APPEND grlibpcx_public_headers ${PROJECT_SOURCE_DIR}/grlibpcx/${header})
-endforeach()
-install(FILES ${grlibpcx_public_headers} DESTINATION ${GRLIBPCX_INSTALL_INCLUDEDIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/dos/ DESTINATION ${GRLIBPCX_INSTALL_INCLUDEDIR}/dos
-        FILES_MATCHING PATTERN "*.h")
 
 # The guide's programs, the pictures they read and the CMakeLists.txt that
 # builds them against this package (examples/CMakeLists.txt says which).

@@ -17,7 +17,7 @@ int program() {
     uint8_t colours[48];
     grlibpcx::PCXheader header;
     grlibpcx::headerPCXMem(tir.bytes, tir.size, &header, colours);
-    uint8_t* sheet = grlibpcx::memoPic(header.x2 - header.x1 + 1, header.y2 - header.y1 + 1);
+    uint8_t* sheet = grlibpcx::memoPic(grlibpcx::widthPCX(header), grlibpcx::heightPCX(header));
     uint8_t* frame = grlibpcx::memoPic(66, 61);
     if (!sheet || !frame) return 1;
     grlibpcx::getPCXMem(tir.bytes, tir.size, header, sheet, 0, 0, -1, -1);

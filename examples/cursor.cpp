@@ -12,9 +12,7 @@ namespace {
 
 // The driver's pointer position.
 void mousePosition(int16_t& x, int16_t& y) {
-    dos::Regs regs;
-    regs.ax = 3;
-    dos::int86(0x33, regs);
+    const dos::Regs regs = dos::int86(0x33, 3);
     x = static_cast<int16_t>(regs.cx);
     y = static_cast<int16_t>(regs.dx);
 }
@@ -41,8 +39,7 @@ int program() {
     grlibpcx::headerPCXMem(day.bytes, day.size, &header, colours);
     grlibpcx::writePCXMem(day.bytes, day.size, header, 0, 0, 0, 0, -1, -1);
 
-    dos::Regs reset;
-    dos::int86(0x33, reset);  // service 0: the driver's pointer to the middle
+    dos::int86(0x33, 0);  // service 0: the driver's pointer to the middle
     grlibpcx::shapeMouseMem(arrow.bytes, arrow.size, 0, 0);
     int16_t x, y;
     mousePosition(x, y);

@@ -37,13 +37,7 @@ constexpr uint16_t leftButton = 0,
 constexpr uint16_t leftHeld = 1;
 
 dos::Regs mouse(uint16_t service, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
-    dos::Regs regs;
-    regs.ax = service;
-    regs.bx = bx;
-    regs.cx = cx;
-    regs.dx = dx;
-    dos::int86(mouseInterrupt, regs);
-    return regs;
+    return dos::int86(mouseInterrupt, service, bx, cx, dx);
 }
 
 // Pixel (x, y) of a picture buffer of width w takes colour c: bit 3 of the

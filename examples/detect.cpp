@@ -27,13 +27,7 @@ constexpr uint8_t masks[] = {0xFF, 0x07, 0x03, 0x01};
 constexpr uint32_t stepTicks = 9, runTicks = 180;
 constexpr uint32_t ticksPerDay = 0x1800B0;  // the count goes back to 0 at midnight
 
-dos::Regs videoBios(uint16_t ax, uint16_t bx = 0) {
-    dos::Regs regs;
-    regs.ax = ax;
-    regs.bx = bx;
-    dos::int86(0x10, regs);
-    return regs;
-}
+dos::Regs videoBios(uint16_t ax, uint16_t bx = 0) { return dos::int86(0x10, ax, bx); }
 
 // A VGA answers AL = 0x1A with its display in BL; without the service AL
 // stays 0, and an EGA's BIOS at least changes BL of its EGA information.
@@ -59,8 +53,7 @@ bool findVga() {
 
 // The ticks since midnight, CX:DX of interrupt 0x1A's service 0.
 uint32_t ticks() {
-    dos::Regs regs;
-    dos::int86(0x1A, regs);
+    const dos::Regs regs = dos::int86(0x1A, 0x0000);
     return static_cast<uint32_t>(regs.cx) << 16 | regs.dx;
 }
 

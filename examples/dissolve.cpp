@@ -17,7 +17,7 @@ int program() {
     uint8_t colours[48];
     grlibpcx::PCXheader header;
     grlibpcx::headerPCXMem(picture.bytes, picture.size, &header, colours);
-    uint8_t* night = grlibpcx::memoPic(header.x2 - header.x1 + 1, header.y2 - header.y1 + 1);
+    uint8_t* night = grlibpcx::memoPic(grlibpcx::widthPCX(header), grlibpcx::heightPCX(header));
     if (!night) return 1;
     grlibpcx::getPCXMem(picture.bytes, picture.size, header, night, 0, 0, -1, -1);
     grlibpcx::floatPic(night, 0, 0, 16, 16);  // 40 x 30 blocks

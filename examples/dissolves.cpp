@@ -26,8 +26,7 @@ uint8_t* decoded(const char* name) {
     uint8_t colours[48];
     uint8_t* buf = nullptr;
     if (file.bytes && headerPCXMem(file.bytes, file.size, &ph, colours) == 0)
-        buf = memoPic(static_cast<int16_t>(ph.x2 - ph.x1 + 1),
-                      static_cast<int16_t>(ph.y2 - ph.y1 + 1));
+        buf = memoPic(static_cast<int16_t>(widthPCX(ph)), static_cast<int16_t>(heightPCX(ph)));
     if (buf && getPCXMem(file.bytes, file.size, ph, buf, 0, 0, -1, -1) != pcxDone) {
         dos::farfree(buf);
         buf = nullptr;

@@ -111,8 +111,8 @@ void drawVirtualScreen(const guide::Picture& day, const guide::Picture& sheet) {
     uint8_t colours[48];
     headerPCXMem(day.bytes, day.size, &ph, colours);
     writePCXMem(day.bytes, day.size, ph, pictureX, pictureY, 0, 0, -1, -1);
-    drawFrame(pictureX, pictureY, static_cast<int16_t>(ph.x2 - ph.x1 + 1),
-              static_cast<int16_t>(ph.y2 - ph.y1 + 1), 3, white);
+    drawFrame(pictureX, pictureY, static_cast<int16_t>(widthPCX(ph)),
+              static_cast<int16_t>(heightPCX(ph)), 3, white);
     // Frames 0, 4, 9 and 13 of the top in the four corners of the virtual screen.
     headerPCXMem(sheet.bytes, sheet.size, &ph, colours);
     const int16_t frames[] = {0, 4, 9, 13};

@@ -22,7 +22,7 @@ int program() {
     uint8_t colours[48];
     grlibpcx::PCXheader dayHeader;
     grlibpcx::headerPCX(dayFile, nullptr, &dayHeader, colours);
-    const int16_t width = dayHeader.x2 - dayHeader.x1 + 1, height = dayHeader.y2 - dayHeader.y1 + 1;
+    const int16_t width = grlibpcx::widthPCX(dayHeader), height = grlibpcx::heightPCX(dayHeader);
     uint8_t* day = grlibpcx::memoPic(width, height);
     if (!day) return 1;
     grlibpcx::getPCX(dayFile, nullptr, dayHeader, day, 0, 0, -1, -1);

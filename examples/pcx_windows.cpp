@@ -50,8 +50,8 @@ int pcxWindows() {
     bgi::initgraph(&driver, &mode, "");
     uint8_t colours[48];
     headerPCXMem(sheet.bytes, sheet.size, &ph, colours);  // no palette: the default colours stay
-    const int16_t width = static_cast<int16_t>(ph.x2 - ph.x1 + 1);
-    const int16_t height = static_cast<int16_t>(ph.y2 - ph.y1 + 1);
+    const int16_t width = static_cast<int16_t>(grlibpcx::widthPCX(ph));
+    const int16_t height = static_cast<int16_t>(grlibpcx::heightPCX(ph));
 
     // The whole sheet: -1 stands for the full width and height.
     writePCXMem(sheet.bytes, sheet.size, ph, 8, 8, 0, 0, -1, -1);

@@ -40,11 +40,7 @@ void drawTestCard() {
     dos::outport(sequencerIndexPort, 0x0F << 8 | srMapMask);
 }
 
-void setVideoMode(uint16_t mode) {
-    dos::Regs regs;
-    regs.ax = mode;
-    dos::int86(0x10, regs);
-}
+void setVideoMode(uint16_t mode) { dos::int86(0x10, mode); }
 
 int testCard() {
     setVideoMode(0x12);  // 640 x 480, 16 colours

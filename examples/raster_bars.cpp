@@ -19,11 +19,7 @@ using namespace grlibpcx;
 constexpr int height = 480, bytesPerLine = 80;
 constexpr int barLines = 32, barColours = 7;
 
-void setVideoMode(uint16_t mode) {
-    dos::Regs regs;
-    regs.ax = mode;
-    dos::int86(0x10, regs);
-}
+void setVideoMode(uint16_t mode) { dos::int86(0x10, mode); }
 
 // Every 64th column and 32nd line in colour 15, written in all four planes.
 void drawGrid() {

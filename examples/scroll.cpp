@@ -50,7 +50,7 @@ void fill(int16_t x, int16_t y, int16_t w, int16_t h, uint8_t c) {
 
 // Landscape line `line` (mod its height) as window line `row`.
 void windowLine(int16_t row, int line) {
-    const int height = dayHeader.y2 - dayHeader.y1 + 1;
+    const int height = grlibpcx::heightPCX(dayHeader);
     writePCXMem(day.bytes, day.size, dayHeader, windowX, static_cast<int16_t>(windowY + row),
                 windowX, static_cast<int16_t>(line % height), windowW, 1);
 }

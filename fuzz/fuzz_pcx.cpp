@@ -66,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint8_t colours[48];
     const auto length = static_cast<uint32_t>(file.size());
     const int16_t rule = checkHeaderPCX(nullptr, file.data(), length, &hm, colours);
-    const int32_t ww = w == -1 ? int32_t{hm.x2} - hm.x1 + 1 : w,
-                  hh = h == -1 ? int32_t{hm.y2} - hm.y1 + 1 : h;
+    const int32_t ww = w == -1 ? grlibpcx::widthPCX(hm) : w,
+                  hh = h == -1 ? grlibpcx::heightPCX(hm) : h;
     const int64_t bytes = ww >= 1 && hh >= 1 ? 4 + int64_t{hh} * 4 * ((ww + 7) / 8) : 4;
     if (bytes > (int64_t{1} << 22)) return 0;
     const size_t n = static_cast<size_t>(bytes);

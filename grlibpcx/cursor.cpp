@@ -146,11 +146,8 @@ void hideMouse() {
 void setMouseCursor(int16_t x, int16_t y) {
     xMCur = xMouse = x;
     yMCur = yMouse = y;
-    dos::Regs regs;
-    regs.ax = mouseSetPosition;
-    regs.cx = static_cast<uint16_t>(x);
-    regs.dx = static_cast<uint16_t>(y);
-    dos::int86(mouseInterrupt, regs);
+    dos::int86(mouseInterrupt, mouseSetPosition, 0, static_cast<uint16_t>(x),
+               static_cast<uint16_t>(y));
 }
 
 }  // namespace grlibpcx

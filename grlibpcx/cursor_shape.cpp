@@ -19,8 +19,8 @@ constexpr int32_t largestSide = 256;
 // long enough for both windows.
 bool isCursorPicture(const PCXheader& header) {
     if (header.bitpx != 1 || header.nplanes != 4) return false;
-    const int32_t width = int32_t{header.x2} - header.x1 + 1;
-    const int32_t height = int32_t{header.y2} - header.y1 + 1;
+    const int32_t width = widthPCX(header);
+    const int32_t height = heightPCX(header);
     if (width < 2 || width / 2 > largestSide || height < 1 || height > largestSide) return false;
     const auto half = static_cast<int16_t>(width / 2), rows = static_cast<int16_t>(height);
     // The right half's bytes, from the one that holds its first pixel on,
@@ -50,9 +50,9 @@ int16_t readHeader(const CursorPicture& p, uint8_t* col) {
 }
 
 // The half of the picture from column dx into `mask`.
-int16_t decodeHalf(const CursorPicture& p, uint8_t* mask, int16_t dx) {
-    return p.bounded ? getPCXMem(p.bytes, p.size, ph, mask, dx, 0, wM, hM)
-                     : getPCX(nullptr, p.bytes, ph, mask, dx, 0, wM, hM);
+PcxResult decodeHalf(const CursorPicture& p, uint8_t* mask, int16_t dx) {
+    return static_cast<PcxResult>(p.bounded ? getPCXMem(p.bytes, p.size, ph, mask, dx, 0, wM, hM)
+                                            : getPCX(nullptr, p.bytes, ph, mask, dx, 0, wM, hM));
 }
 
 int16_t loadShape(const CursorPicture& picture, int16_t xPoint, int16_t yPoint) {
@@ -63,8 +63,8 @@ int16_t loadShape(const CursorPicture& picture, int16_t xPoint, int16_t yPoint) 
         flagMoveMouse = flagBefore;
         return shapeRefused;
     }
-    wM = static_cast<int16_t>((ph.x2 - ph.x1 + 1) / 2);
-    hM = static_cast<int16_t>(ph.y2 - ph.y1 + 1);
+    wM = static_cast<int16_t>(widthPCX(ph) / 2);
+    hM = static_cast<int16_t>(heightPCX(ph));
     // The bounds are wM and hM themselves; one coordinate out of range resets both.
     if (xPoint >= 0 && xPoint <= wM && yPoint >= 0 && yPoint <= hM) {
         xP = xPoint;
@@ -91,8 +91,8 @@ int16_t loadShape(const CursorPicture& picture, int16_t xPoint, int16_t yPoint) 
     // The decoder's scan-line buffer may be missing too: masks it did not
     // write are not kept. A picture that ends early leaves both masks
     // written, the bytes it lacked as colour 0.
-    const int16_t andResult = decodeHalf(picture, andMouse, 0);
-    const int16_t orResult =
+    const PcxResult andResult = decodeHalf(picture, andMouse, 0);
+    const PcxResult orResult =
         andResult == pcxNoMemory ? pcxNoMemory : decodeHalf(picture, orMouse, wM);
     if (andResult == pcxNoMemory || orResult == pcxNoMemory) {
         releaseMasks();

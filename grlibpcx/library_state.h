@@ -1,5 +1,6 @@
 // The library's variables in one record: the cursor's state, the logical
-// function of the colour writes, the header record and the archive stream.
+// function of the colour writes, the header record, the archive stream and
+// the variant of movePic's plane-row routines a test forced.
 // A power-on of the PC puts them back as a program starts with them; the
 // names a program uses (xMouse, op, ph, fp, ...) are its fields.
 // Private to the library's sources.
@@ -30,11 +31,14 @@ struct CursorState {
     int16_t dx2 = 0, dy2 = 0;
 };
 
+struct RowVariant;
+
 struct LibraryState {
     CursorState cursor;
     int8_t op = 0;
     PCXheader ph{};
     std::FILE* fp = nullptr;
+    const RowVariant* rowVariant = nullptr;  // null: the widest the host runs
 };
 
 extern LibraryState library;

@@ -19,23 +19,11 @@ constexpr int16_t maxSteps = 63;
 constexpr int fractionBits = 4;  // the fade runs in sixteenths of a DAC unit
 constexpr int16_t unit = 1 << fractionBits;
 
-void videoBios(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx, uint8_t* esdx = nullptr) {
-    dos::Regs regs;
-    regs.ax = ax;
-    regs.bx = bx;
-    regs.cx = cx;
-    regs.dx = dx;
-    regs.esdx = esdx;
-    dos::int86(videoInterrupt, regs);
-}
-
 // Colour c shows the DAC register named by attribute palette register c.
 void setPaletteColour(uint8_t c, uint8_t red, uint8_t green, uint8_t blue) {
-    dos::Regs regs;
-    regs.ax = 0x1007;
-    regs.bx = c;
-    dos::int86(videoInterrupt, regs);
-    videoBios(0x1010, dos::hi(regs.bx), dos::word(green, blue), dos::word(red, 0));
+    const dos::Regs palette = dos::int86(videoInterrupt, 0x1007, c);
+    dos::int86(videoInterrupt, 0x1010, dos::hi(palette.bx), dos::word(green, blue),
+               dos::word(red, 0));
 }
 
 // The DAC registers the palette's colours show, lowest to highest. A palette
@@ -76,18 +64,20 @@ void resetWrites() {
     closeScreen();
 }
 
-void setOverscan(int8_t i) { videoBios(0x1001, dos::word(static_cast<uint8_t>(i), 0), 0, 0); }
+void setOverscan(int8_t i) {
+    dos::int86(videoInterrupt, 0x1001, dos::word(static_cast<uint8_t>(i), 0));
+}
 
 void getColor(int8_t* colorBuf, int16_t fir, int16_t num) {
-    videoBios(0x1017, static_cast<uint16_t>(fir), static_cast<uint16_t>(num), 0,
-              reinterpret_cast<uint8_t*>(colorBuf));
+    dos::int86(videoInterrupt, 0x1017, static_cast<uint16_t>(fir), static_cast<uint16_t>(num), 0,
+               reinterpret_cast<uint8_t*>(colorBuf));
 }
 
 void setColor256(const int8_t* colorBuf, int16_t fir, int16_t num) {
     waitRetraceStart(inputStatus1Port());
     // Service 0x1012 only reads the table.
-    videoBios(0x1012, static_cast<uint16_t>(fir), static_cast<uint16_t>(num), 0,
-              reinterpret_cast<uint8_t*>(const_cast<int8_t*>(colorBuf)));
+    dos::int86(videoInterrupt, 0x1012, static_cast<uint16_t>(fir), static_cast<uint16_t>(num), 0,
+               reinterpret_cast<uint8_t*>(const_cast<int8_t*>(colorBuf)));
 }
 
 void setColor(const uint8_t* colorBuf) {
@@ -105,35 +95,39 @@ void setColorOne(int8_t num, int8_t red, int8_t green, int8_t blue) {
 int16_t screenPal(const int8_t* col, const int8_t* colOld, int16_t st, int16_t beg, int16_t num) {
     st = std::clamp(st, minSteps, maxSteps);
     const int16_t n = static_cast<int16_t>(3 * num);
-    auto* col1 = static_cast<int8_t*>(dos::calloc(n, sizeof(int8_t)));
-    auto* col2 = static_cast<int16_t*>(dos::calloc(n, sizeof(int16_t)));
-    auto* col3 = static_cast<int16_t*>(dos::calloc(n, sizeof(int16_t)));
-    if (!col1 || !col2 || !col3) {
-        dos::free(col1);
-        dos::free(col2);
-        dos::free(col3);
+    // The work arrays, one element per component: the DAC table loaded at each
+    // step (col1), and the increment per step and the running value, both in
+    // sixteenths of a DAC unit (col2, col3).
+    auto* stepTable = static_cast<int8_t*>(dos::calloc(n, sizeof(int8_t)));
+    auto* increment = static_cast<int16_t*>(dos::calloc(n, sizeof(int16_t)));
+    auto* running = static_cast<int16_t*>(dos::calloc(n, sizeof(int16_t)));
+    if (!stepTable || !increment || !running) {
+        dos::free(stepTable);
+        dos::free(increment);
+        dos::free(running);
         return reportNoMemory();
     }
     for (int16_t i = 0; i < n; ++i) {
-        col3[i] = static_cast<int16_t>(colOld[i] * unit);
+        running[i] = static_cast<int16_t>(colOld[i] * unit);
         const auto difference = static_cast<int16_t>((col[i] - colOld[i]) * unit);
-        col2[i] = static_cast<int16_t>(difference / st);  // truncates toward zero
+        increment[i] = static_cast<int16_t>(difference / st);  // truncates toward zero
     }
     for (int16_t step = 0; step < st; ++step) {
         for (int16_t i = 0; i < n; ++i) {
-            col3[i] = static_cast<int16_t>(col3[i] + col2[i]);
-            col1[i] = static_cast<int8_t>(col3[i] >> fractionBits);
+            running[i] = static_cast<int16_t>(running[i] + increment[i]);
+            stepTable[i] = static_cast<int8_t>(running[i] >> fractionBits);
             // Never beyond the target; an increment truncated to 0 counts as
             // rising, so a falling component then takes its target at once.
-            if ((col2[i] >= 0 && col[i] < col1[i]) || (col2[i] < 0 && col[i] > col1[i]))
-                col1[i] = col[i];
+            if ((increment[i] >= 0 && col[i] < stepTable[i]) ||
+                (increment[i] < 0 && col[i] > stepTable[i]))
+                stepTable[i] = col[i];
         }
-        setColor256(col1, beg, num);
+        setColor256(stepTable, beg, num);
     }
     setColor256(col, beg, num);
-    dos::free(col1);
-    dos::free(col2);
-    dos::free(col3);
+    dos::free(stepTable);
+    dos::free(increment);
+    dos::free(running);
     return 0;
 }
 

@@ -13,13 +13,13 @@ namespace grlibpcx {
 
 namespace {
 
-int16_t decodeWindow(PcxSource src, const PCXheader& header, uint8_t* Buf, int32_t dx, int32_t dy,
-                     int32_t w, int32_t h) {
+PcxResult decodeWindow(PcxSource src, const PCXheader& header, uint8_t* Buf, int32_t dx, int32_t dy,
+                       int32_t w, int32_t h) {
     if (checkPCX(header, static_cast<int16_t>(dx), static_cast<int16_t>(dy),
                  static_cast<int16_t>(w), static_cast<int16_t>(h)) != pcxWindowFits)
         return pcxBadGeometry;
-    const int32_t lines = int32_t{header.y2} - header.y1 + 1;
-    if (w == -1) w = int32_t{header.x2} - header.x1 + 1;
+    const int32_t lines = heightPCX(header);
+    if (w == -1) w = widthPCX(header);
     if (h == -1) h = lines;
     // Pixel x1 is bit 7 - (x1 mod 8) of a plane row's first byte, so the
     // window's first pixel is bit number (x1 mod 8) + dx counted from there.
@@ -57,9 +57,9 @@ int16_t decodeWindow(PcxSource src, const PCXheader& header, uint8_t* Buf, int32
 }
 
 // Decoded, and the Graphics Controller left in its plain write state.
-int16_t decodePicture(PcxSource src, const PCXheader& header, uint8_t* Buf, int32_t dx, int32_t dy,
-                      int32_t w, int32_t h) {
-    const int16_t result = decodeWindow(src, header, Buf, dx, dy, w, h);
+PcxResult decodePicture(PcxSource src, const PCXheader& header, uint8_t* Buf, int32_t dx,
+                        int32_t dy, int32_t w, int32_t h) {
+    const PcxResult result = decodeWindow(src, header, Buf, dx, dy, w, h);
     resetWrites();
     return result;
 }

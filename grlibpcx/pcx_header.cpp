@@ -37,7 +37,7 @@ void parseHeader(const uint8_t* b, PCXheader* h) {
 }
 
 // The first rule the fields break.
-int16_t fieldRule(const PCXheader& h) {
+PcxHeaderRule fieldRule(const PCXheader& h) {
     if (h.encod > 1) return pcxNotRunLength;
     if (h.bitpx < 1 || h.bitpx > 2) return pcxPixelBits;
     if (h.nplanes < 0 || h.nplanes > 4) return pcxPlaneCount;
@@ -45,15 +45,15 @@ int16_t fieldRule(const PCXheader& h) {
 }
 
 // 0 accepted, 1 rejected, as headerPCX answers.
-int16_t accepted(int16_t rule) { return rule == pcxHeaderFits ? 0 : 1; }
+int16_t accepted(PcxHeaderRule rule) { return rule == pcxHeaderFits ? 0 : 1; }
 
 }  // namespace
 
 // The parameter keeps its given name although it hides the global record.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wshadow"
-int16_t checkHeaderPCX(std::FILE* fp, const uint8_t* pic, uint32_t size, PCXheader* ph,
-                       uint8_t* colorBuf) {
+PcxHeaderRule checkHeaderPCX(std::FILE* fp, const uint8_t* pic, uint32_t size, PCXheader* ph,
+                             uint8_t* colorBuf) {
     uint8_t raw[pcxHeaderSize] = {};  // a short header is filled up with zeros
     size_t got = 0;
     if (fp != nullptr) {
@@ -63,7 +63,7 @@ int16_t checkHeaderPCX(std::FILE* fp, const uint8_t* pic, uint32_t size, PCXhead
         std::memcpy(raw, pic, got);
     }
     parseHeader(raw, ph);
-    const int16_t rule = got < sizeof raw ? pcxHeaderCut : fieldRule(*ph);
+    const PcxHeaderRule rule = got < sizeof raw ? pcxHeaderCut : fieldRule(*ph);
     if (rule == pcxHeaderFits) std::memcpy(colorBuf, ph->clrma, sizeof ph->clrma);
     return rule;
 }

@@ -1,5 +1,6 @@
 // The rules a window of a picture must keep for the decoders, and the text
-// of every rule of a header or a window, for a program's messages.
+// of every decoder's result and every rule of a header or a window, for a
+// program's messages.
 #include <cstdio>
 
 #include "pcx_reader.h"
@@ -10,8 +11,15 @@ namespace {
 
 constexpr int32_t maxSide = 32767;  // picture buffer sides are 16-bit signed
 
-// One text per rule, by its number; %d is the field the rule names, where
-// it names one.
+// One text per result or rule, by its number; %d is the field the rule
+// names, where it names one.
+constexpr const char* resultTexts[] = {
+    "decoded",
+    "not enough memory for the scan-line buffer",
+    "the window lies outside what the picture's lines hold",
+    "file ends before the last scan line of the picture",
+};
+
 constexpr const char* headerTexts[] = {
     "the header fits",
     "file ends within the 128-byte header",
@@ -30,29 +38,29 @@ constexpr const char* windowTexts[] = {
     "bytes per line %d below 1",
 };
 
-int headerValue(int16_t rule, const PCXheader& h) {
+int headerValue(PcxHeaderRule rule, const PCXheader& h) {
     return rule == pcxNotRunLength ? h.encod : rule == pcxPixelBits ? h.bitpx : h.nplanes;
 }
 
-int windowValue(int16_t rule, const PCXheader& h) {
+int windowValue(PcxWindowRule rule, const PCXheader& h) {
     return rule == pcxNoPlanes ? h.nplanes : h.bplin;
 }
 
 template <size_t count>
-void putText(const char* const (&texts)[count], int16_t rule, int value, char* text, size_t size) {
+void putText(const char* const (&texts)[count], const char* unknown, int16_t code, int value,
+             char* text, size_t size) {
     if (size == 0) return;
-    const bool known = rule >= 0 && static_cast<size_t>(rule) < count;
+    const bool known = code >= 0 && static_cast<size_t>(code) < count;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    std::snprintf(text, size, known ? texts[rule] : "no such rule", value);
+    std::snprintf(text, size, known ? texts[code] : unknown, value);
 #pragma GCC diagnostic pop
 }
 
 }  // namespace
 
-int16_t checkPCX(const PCXheader& header, int16_t dx, int16_t dy, int16_t w, int16_t h) {
-    const int32_t width = int32_t{header.x2} - header.x1 + 1;
-    const int32_t lines = int32_t{header.y2} - header.y1 + 1;
+PcxWindowRule checkPCX(const PCXheader& header, int16_t dx, int16_t dy, int16_t w, int16_t h) {
+    const int32_t width = widthPCX(header), lines = heightPCX(header);
     if (width < 1) return pcxNoColumns;
     if (lines < 1) return pcxNoRows;
     const int32_t ww = w == -1 ? width : w, hh = h == -1 ? lines : h;
@@ -63,12 +71,16 @@ int16_t checkPCX(const PCXheader& header, int16_t dx, int16_t dy, int16_t w, int
     return pcxWindowFits;
 }
 
-void textHeaderPCX(int16_t rule, const PCXheader& header, char* text, size_t size) {
-    putText(headerTexts, rule, headerValue(rule, header), text, size);
+void textPCX(PcxResult result, char* text, size_t size) {
+    putText(resultTexts, "no such result", result, 0, text, size);
 }
 
-void textCheckPCX(int16_t rule, const PCXheader& header, char* text, size_t size) {
-    putText(windowTexts, rule, windowValue(rule, header), text, size);
+void textHeaderPCX(PcxHeaderRule rule, const PCXheader& header, char* text, size_t size) {
+    putText(headerTexts, "no such rule", rule, headerValue(rule, header), text, size);
+}
+
+void textCheckPCX(PcxWindowRule rule, const PCXheader& header, char* text, size_t size) {
+    putText(windowTexts, "no such rule", rule, windowValue(rule, header), text, size);
 }
 
 }  // namespace grlibpcx

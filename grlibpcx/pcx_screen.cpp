@@ -26,9 +26,9 @@ struct Window {
 
 // Against the picture, in this order; false: refused.
 bool clipToPicture(const PCXheader& header, Window& w) {
-    const int32_t width = int32_t{header.x2} - header.x1 + 1;
+    const int32_t width = widthPCX(header);
     if (w.dw == -1) w.dw = width;
-    if (w.dh == -1) w.dh = int32_t{header.y2} - header.y1 + 1;
+    if (w.dh == -1) w.dh = heightPCX(header);
     if (w.dw < 0 || w.dh < 0) return false;
     if (w.dx < 0) {
         w.dw += w.dx;
@@ -80,7 +80,7 @@ DrawnLines clipToDisplay(Window& w) {
     return {w.dy + std::max(0, -w.yS), std::min(w.dy + w.dh, w.dy + rows - w.yS)};
 }
 
-int16_t drawWindow(PcxSource src, const PCXheader& header, Window w) {
+PcxResult drawWindow(PcxSource src, const PCXheader& header, Window w) {
     const DrawnLines drawn = clipToDisplay(w);
     // The window's first pixel is bit (x1 + dx) mod 8 of its source byte and
     // goes to bit xS mod 8 of its display byte: a shift above 0 is to the left.
@@ -131,9 +131,9 @@ int16_t drawWindow(PcxSource src, const PCXheader& header, Window w) {
 
 // Refused before anything is read; otherwise drawn, and the Graphics
 // Controller left in its plain write state.
-int16_t drawPicture(PcxSource src, const PCXheader& header, Window w) {
+PcxResult drawPicture(PcxSource src, const PCXheader& header, Window w) {
     if (!clipToPicture(header, w) || !linesExist(header)) return pcxBadGeometry;
-    const int16_t result = drawWindow(src, header, w);
+    const PcxResult result = drawWindow(src, header, w);
     resetWrites();
     return result;
 }

@@ -5,6 +5,7 @@
 
 #include <iterator>
 
+#include "library_state.h"
 #include "transfer_kernels.h"
 
 namespace grlibpcx {
@@ -40,17 +41,17 @@ const RowVariant* widestHere() {
     return std::end(variants) - 1;
 }
 
-const RowVariant* forced = nullptr;
-
 }  // namespace
 
 std::span<const RowVariant> rowVariants() { return variants; }
 
-void useRowVariant(const RowVariant* variant) { forced = variant; }
+void useRowVariant(const RowVariant* variant) { library.rowVariant = variant; }
 
-void transferRows(const RowTransfer& t) {
+const RowVariant* rowVariantInUse() {
     static const RowVariant* const widest = widestHere();
-    (forced ? forced : widest)->transfer(t);
+    return library.rowVariant ? library.rowVariant : widest;
 }
+
+void transferRows(const RowTransfer& t) { rowVariantInUse()->transfer(t); }
 
 }  // namespace grlibpcx

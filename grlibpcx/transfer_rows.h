@@ -41,9 +41,10 @@ struct RowVariant {
 // Every variant the build holds, widest first; the last runs on any host.
 std::span<const RowVariant> rowVariants();
 
-// The variant movePic uses from now on; null for the widest the host runs,
-// the one chosen at the first transfer.
+// The variant movePic uses from now on, until the next power-on; null for
+// the widest the host runs, the one chosen at the first transfer.
 void useRowVariant(const RowVariant* variant);
+const RowVariant* rowVariantInUse();
 
 void transferRows(const RowTransfer& t);
 

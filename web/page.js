@@ -40,6 +40,8 @@
     }
     window.addEventListener('resize', fit);
     fit();
+    const inspector = createInspector(fit);
+    window.pageInspector = inspector;  // for those who look: the snapshot shown
 
     function settings() {
         const environment = {};
@@ -79,6 +81,7 @@
         statusLine.textContent = 'running';
         const page = {
             stopAsked: false,
+            inspector,
             paint(bytes, firstLine, lastLine) {
                 picture.data.set(bytes, firstLine * picture.width * 4);
                 context.putImageData(picture, 0, 0, 0, firstLine, picture.width,

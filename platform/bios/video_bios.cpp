@@ -270,7 +270,8 @@ void setModeControlBit(uint8_t bit, bool on) {
 void selectColorPage(uint8_t page) {
     const bool sixteenPages = readAttribute(modeControl) & AttributeController::palette54Select;
     resetAttributeFlipFlop();
-    writeAttribute(colorSelect, sixteenPages ? page & 0x0F : (page & 0x03) << 2);
+    writeAttribute(colorSelect,
+                   static_cast<uint8_t>(sixteenPages ? page & 0x0F : (page & 0x03) << 2));
     enableDisplay();
 }
 

@@ -37,6 +37,15 @@ inline uint16_t word(uint8_t high, uint8_t low) { return static_cast<uint16_t>(h
 // them) and 0x33 (mouse driver). One the PC does not serve changes nothing.
 void int86(int interrupt, Regs& regs);
 
+// The same with the registers a service takes, the others 0; the registers
+// as the service leaves them.
+inline Regs int86(int interrupt, uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0,
+                  uint8_t* esdx = nullptr) {
+    Regs regs{ax, bx, cx, dx, esdx};
+    int86(interrupt, regs);
+    return regs;
+}
+
 // Interrupt masking (CLI / STI). There is nothing to mask on the host; the
 // machine records it.
 void disable();

@@ -19,12 +19,20 @@ uint8_t low(uint16_t v) { return static_cast<uint8_t>(v); }
 uint8_t high(uint16_t v) { return static_cast<uint8_t>(v >> 8); }
 uint16_t word(uint8_t hi, uint8_t lo) { return static_cast<uint16_t>(hi << 8 | lo); }
 
-// One bus access's time passes. Only one that reaches the clock's next
-// event, a retrace edge, has more to do.
-inline void charge(pc::Machine& m, uint64_t ns) {
+// An access that reaches m.nextEventNs: the clock's next event, or any
+// access while they are counted (into `counter`, if it is one that is).
+[[gnu::noinline]] void chargeSlowly(pc::Machine& m, uint64_t end, uint64_t* counter) {
+    if (m.countingAccesses && counter) ++*counter;
+    if (end < m.clockEventNs) m.ns = end;
+    else pc::advanceTo(end);
+}
+
+// One bus access's time passes. Only one that reaches the next event has
+// more to do.
+inline void charge(pc::Machine& m, uint64_t ns, uint64_t* counter = nullptr) {
     const uint64_t end = m.ns + ns;
     if (end < m.nextEventNs) m.ns = end;
-    else pc::advanceTo(end);
+    else chargeSlowly(m, end, counter);
 }
 
 // Before a write that may change what the monitor shows.
@@ -50,6 +58,28 @@ uint32_t physicalAddress(uint16_t segment, uint16_t offset) {
     return ((uint32_t{segment} << 4) + offset) & 0xFFFFF;
 }
 
+// While tracing, each port write with the register it reaches, as the
+// units' indexes and the attribute flip-flop stand before it.
+[[gnu::noinline]] void tracePortWrite(pc::Trace& t, const pc::Machine& m, uint16_t port,
+                                      uint8_t value) {
+    pc::PortWrite w{m.ns, port, value, !m.interruptsEnabled};
+    const pc::Vga& v = m.vga;
+    switch (port) {
+    case pc::sequencerDataPort: w.reg = v.sequencer.index; break;
+    case pc::graphicsDataPort: w.reg = v.graphics.index; break;
+    case pc::crtcDataPort: w.reg = v.crtc.index; break;
+    case pc::attributeAddressDataPort:
+        if (v.attribute.dataNext) w.reg = v.attribute.index & pc::AttributeController::registerBits;
+        break;
+    case pc::dacDataPort:
+        w.reg = v.dac.writeIndex;
+        w.component = v.dac.writeComponent;
+        break;
+    default: break;
+    }
+    t.portTrace.push_back(w);
+}
+
 // Only the BIOS's tick count costs time to read (costs.h).
 [[gnu::noinline]] uint8_t readBiosData(pc::Machine& m, uint16_t offset) {
     if (offset >= pc::bdaTimerTicks && offset <= pc::bdaMidnightFlag)
@@ -73,8 +103,7 @@ void portOut(uint16_t port, uint8_t value) {
     charge(m, busTiming(m.config.bus).portNs);
     beforePictureChange(m);
     if (port == crtcDataPort) beforeCrtcWrite(m);
-    if (Trace& t = trace(); t.tracing)
-        t.portTrace.push_back({m.ns, port, value, !m.interruptsEnabled});
+    if (Trace& t = trace(); t.tracing) tracePortWrite(t, m, port, value);
     const PictureChange change = vgaOut(m.vga, port, value);
     if (change >= PictureChange::lines) {
         pictureRegistersChanged(m);
@@ -92,7 +121,7 @@ uint8_t memoryRead(uint16_t segment, uint16_t offset) {
     if (at >= displayMemoryStart && at < displayMemoryEnd) {
         const int32_t window = vgaMemoryOffset(m.vga, at);
         if (window < 0) return 0xFF;
-        charge(m, busTiming(m.config.bus).displayMemoryNs);
+        charge(m, busTiming(m.config.bus).displayMemoryNs, &trace().displayMemoryReads);
         return vgaReadMemory(m.vga, static_cast<uint16_t>(window));
     }
     if (at >= biosDataStart && at < biosDataStart + m.biosData.size())
@@ -106,7 +135,7 @@ void memoryWrite(uint16_t segment, uint16_t offset, uint8_t value) {
     if (at >= displayMemoryStart && at < displayMemoryEnd) {
         const int32_t window = vgaMemoryOffset(m.vga, at);
         if (window < 0) return;
-        charge(m, busTiming(m.config.bus).displayMemoryNs);
+        charge(m, busTiming(m.config.bus).displayMemoryNs, &trace().displayMemoryWrites);
         beforePictureChange(m);
         const auto planeOffset = static_cast<uint16_t>(window);
         if (const uint32_t changed = vgaWriteMemory(m.vga, planeOffset, value))

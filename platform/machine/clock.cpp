@@ -46,7 +46,8 @@ uint64_t nextRetraceEdge(pc::Machine& m) {
 // in real time the host catches up, or the timer's interrupt. Always later
 // than m.ns.
 void scheduleNextEvent(pc::Machine& m) {
-    m.nextEventNs = std::min(nextRetraceEdge(m), m.nextTimerInterruptNs);
+    m.clockEventNs = std::min(nextRetraceEdge(m), m.nextTimerInterruptNs);
+    m.nextEventNs = m.countingAccesses ? 0 : m.clockEventNs;
 }
 
 }  // namespace
@@ -56,6 +57,12 @@ namespace pc {
 uint64_t now() { return machine().ns; }
 
 uint64_t framesDone() { return machine().framesDone; }
+
+void countAccesses(bool on) {
+    Machine& m = machine();
+    m.countingAccesses = on;
+    scheduleNextEvent(m);
+}
 
 void advance(uint64_t ns) { advanceTo(machine().ns + ns); }
 

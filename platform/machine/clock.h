@@ -12,6 +12,10 @@ namespace pc {
 uint64_t now();
 uint64_t framesDone();
 
+// While on, the program's display-memory accesses are counted in the trace
+// (displayMemoryReads, displayMemoryWrites); off, they cost nothing more.
+void countAccesses(bool on);
+
 // Emulated time passes (a delay, the cost of an I/O access): the frames whose
 // retrace falls in it are latched and presented, the timer interrupts that
 // fall in it served, and in real time the host waits until it catches up.

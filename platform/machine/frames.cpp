@@ -13,7 +13,7 @@ namespace {
 void timelineReplaced(Machine& m) {
     m.retrace = Retrace{};
     m.inputStatusUntilNs = 0;
-    m.nextEventNs = 0;
+    m.nextEventNs = m.clockEventNs = 0;
 }
 
 }  // namespace

@@ -28,12 +28,18 @@ void replaceMachine() {
     theMachine.reset();
     theMachine = std::make_unique<Machine>();
     vgaReset(theMachine->vga);
-    resetTrace();
     // By index: a reset may be registered while they run.
     const std::vector<void (*)()>& resets = powerOnResets();
     for (size_t i = 0; i < resets.size(); ++i) resets[i]();
 }
 
 void atPowerOn(void (*reset)()) { powerOnResets().push_back(reset); }
+
+namespace {
+
+// The counters and traces start again with every power-on.
+[[maybe_unused]] const bool traceRegistered = (atPowerOn(resetTrace), true);
+
+}  // namespace
 
 }  // namespace pc

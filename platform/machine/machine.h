@@ -44,9 +44,13 @@ struct Machine {
     uint64_t calendarAtPowerOnNs = 0;
 
     uint64_t ns = 0;  // emulated time, from the program's start (startDisplay)
-    // The clock's next retrace edge: a bus access that ends before it only
-    // adds its time.
+    // The clock's next retrace edge or timer interrupt (clockEventNs): a bus
+    // access that ends before nextEventNs only adds its time. While accesses
+    // are counted, nextEventNs is 0, so that each takes the slow way, which
+    // counts it.
     uint64_t nextEventNs = 0;
+    uint64_t clockEventNs = 0;
+    bool countingAccesses = false;
     uint64_t framesDone = 0;  // frames whose retrace has been processed
     Retrace retrace;          // of the frame the clock reached last
     // Frames run once the BIOS has set up the display at power-on; each
@@ -89,16 +93,32 @@ inline std::unique_ptr<FrontEnd>& frontEnd() { return machine().frontEnd; }
 void replaceMachine();
 
 // What a power-on does besides making the record anew: each service of the
-// PC, and each library a program links, registers the reset that puts its
-// own state as a program starts with it. They run in the order registered.
+// PC, and each library a program links (through dos::atPowerOn), registers
+// the reset that puts its own state as a program starts with it. They run in
+// the order registered; a search for atPowerOn and powerOnState finds them
+// all. A power-on leaves alone only the host's side of a run, which belongs
+// to the process: the window's watch on its X11 connection (window_x11.cpp),
+// the signal handling with the run's session and statistics file
+// (program_run.cpp) and the stop a signal asks for (clock.cpp), and the
+// table of a recording's unfinished files (file_beside.cpp).
 void atPowerOn(void (*reset)());
 
-// The state record of a service, which every power-on after its first use
-// sets back to the record's initial values (until then it has them anyway).
+// What a record holds that a power-on gives back before making it anew: for
+// most records nothing.
 template <class Record>
+void holdsNothing(Record&) {}
+
+// The state record of a service, which every power-on after its first use
+// sets back to the record's initial values (until then it has them anyway),
+// once `release` has given back what it held.
+template <class Record, void (*release)(Record&) = holdsNothing<Record>>
 Record& powerOnState() {
     static Record record;
-    [[maybe_unused]] static const bool registered = (atPowerOn([] { record = Record{}; }), true);
+    [[maybe_unused]] static const bool registered = (atPowerOn([] {
+                                                         release(record);
+                                                         record = Record{};
+                                                     }),
+                                                     true);
     return record;
 }
 

@@ -13,24 +13,14 @@
 
 namespace {
 
-pc::Heap record;
-
-// Whatever the program still held goes; the budgets are unlimited again.
-void releaseAll() {
-    while (record.newest) {
-        pc::HeapBlock* next = record.newest->next;
-        std::free(record.newest);
-        record.newest = next;
+// Whatever the program still held goes before a power-on makes the record anew.
+void releaseBlocks(pc::Heap& h) {
+    while (h.newest) {
+        pc::HeapBlock* next = h.newest->next;
+        std::free(h.newest);
+        h.newest = next;
     }
-    record = pc::Heap{};
 }
-
-[[maybe_unused]] const bool registered = (pc::atPowerOn(releaseAll), true);
-
-// And when the process ends.
-struct ReleaseAtExit {
-    ~ReleaseAtExit() { releaseAll(); }
-} releaseAtExit;
 
 // Near pointers are 16-bit: a near block is at most 65,535 bytes.
 constexpr uint64_t nearBlockLimit = 0xFFFF;
@@ -39,10 +29,11 @@ uint64_t& budgetOf(pc::Heap& h, bool far) { return far ? h.farBudget : h.nearBud
 uint64_t& inUseOf(pc::Heap& h, bool far) { return far ? h.farInUse : h.nearInUse; }
 
 void* allocate(bool far, uint64_t bytes) {
-    pc::Heap& h = record;
+    pc::Heap& h = pc::heap();
     uint64_t& budget = budgetOf(h, far);
-    if (bytes > budget) return nullptr;
-    void* raw = std::malloc(sizeof(pc::HeapBlock) + bytes);
+    // The host's size_t may be 32 bits (WebAssembly): a block it cannot count is refused.
+    if (bytes > budget || bytes > SIZE_MAX - sizeof(pc::HeapBlock)) return nullptr;
+    void* raw = std::malloc(static_cast<size_t>(sizeof(pc::HeapBlock) + bytes));
     if (!raw) return nullptr;
     auto* block = new (raw) pc::HeapBlock{nullptr, h.newest, bytes, far};
     if (h.newest) h.newest->previous = block;
@@ -54,7 +45,7 @@ void* allocate(bool far, uint64_t bytes) {
 
 void release(void* memory) {
     if (!memory) return;
-    pc::Heap& h = record;
+    pc::Heap& h = pc::heap();
     auto* block = static_cast<pc::HeapBlock*>(memory) - 1;
     uint64_t& budget = budgetOf(h, block->far);
     if (budget != pc::Heap::unlimited) budget += block->bytes;
@@ -69,7 +60,7 @@ void release(void* memory) {
 
 namespace pc {
 
-Heap& heap() { return record; }
+Heap& heap() { return powerOnState<Heap, releaseBlocks>(); }
 
 }  // namespace pc
 

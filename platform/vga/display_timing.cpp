@@ -9,7 +9,7 @@ namespace pc {
 
 namespace {
 
-constexpr uint8_t clockSelect = 0x0C;        // Misc Output bits 2-3
+constexpr uint8_t clockSelect = 0x0C;         // Misc Output bits 2-3
 constexpr uint8_t eightDotCharacters = 0x01;  // SR 1 bit 0
 constexpr uint8_t halfDotClock = 0x08;        // SR 1 bit 3
 
@@ -44,13 +44,12 @@ DisplayTiming displayTiming(const Vga& vga) {
     t.retraceEndLine = std::min(t.retraceStartLine + pulse, t.linesPerFrame);
     t.doubleScan = (c.maximumScanLine & Crtc::doubleScan) != 0;
     const double lineHz = lineRateHz(t), frameHz = frameRateHz(t);
-    t.monitorSyncs = knownClock && retraces && lineHz >= lowestLineHz &&
-                     lineHz <= highestLineHz && frameHz >= lowestFrameHz &&
-                     frameHz <= highestFrameHz;
+    t.monitorSyncs = knownClock && retraces && lineHz >= lowestLineHz && lineHz <= highestLineHz &&
+                     frameHz >= lowestFrameHz && frameHz <= highestFrameHz;
     if (t.monitorSyncs) {
         t.pictureWidth = static_cast<int>(t.displayedDots);
-        t.pictureHeight = static_cast<int>(t.doubleScan ? (t.displayedLines + 1) / 2
-                                                        : t.displayedLines);
+        t.pictureHeight =
+            static_cast<int>(t.doubleScan ? (t.displayedLines + 1) / 2 : t.displayedLines);
     } else {
         t.pictureWidth = unsyncedWidth;
         t.pictureHeight = unsyncedHeight;

@@ -48,10 +48,10 @@ uint32_t dacColour(const Vga& vga, uint8_t index) {
 
 uint8_t dacIndexOf(const AttributeController& ar, uint8_t pelMask, uint8_t colourNumber) {
     const uint8_t palette = ar.palette[colourNumber & ar.colorPlaneEnable & 0x0F];
-    const uint8_t bits54 = (ar.modeControl & AttributeController::palette54Select)
-                               ? (ar.colorSelect & 0x03) << 4
-                               : palette & 0x30;
-    const uint8_t bits76 = (ar.colorSelect & 0x0C) << 4;
+    const int bits54 = (ar.modeControl & AttributeController::palette54Select)
+                           ? (ar.colorSelect & 0x03) << 4
+                           : palette & 0x30;
+    const int bits76 = (ar.colorSelect & 0x0C) << 4;
     return static_cast<uint8_t>((bits76 | bits54 | (palette & 0x0F)) & pelMask);
 }
 

@@ -12,13 +12,13 @@ namespace pc {
 
 // What the cells of a line take from the registers, read once for the line.
 struct TextCells {
-    uint16_t mapA, mapB;         // plane 2 offsets of the maps SR 3 selects (A: attribute bit 3 set)
-    bool nineDots;               // SR 1 bit 0 clear
-    bool lineGraphics;           // AR 0x10 bit 2: the ninth dot of 0xC0-0xDF repeats the eighth
-    bool blink;                  // AR 0x10 bit 3: attribute bit 7 blinks, else bright backgrounds
-    bool blinkingShown;          // the blink's phase
-    bool cursorOn;               // CR 0x0A bit 5 clear and the cursor's blink phase shown
-    uint16_t cursorLocation;     // CR 0x0E/0x0F, a counter value
+    uint16_t mapA, mapB;      // plane 2 offsets of the maps SR 3 selects (A: attribute bit 3 set)
+    bool nineDots;            // SR 1 bit 0 clear
+    bool lineGraphics;        // AR 0x10 bit 2: the ninth dot of 0xC0-0xDF repeats the eighth
+    bool blink;               // AR 0x10 bit 3: attribute bit 7 blinks, else bright backgrounds
+    bool blinkingShown;       // the blink's phase
+    bool cursorOn;            // CR 0x0A bit 5 clear and the cursor's blink phase shown
+    uint16_t cursorLocation;  // CR 0x0E/0x0F, a counter value
     uint8_t cursorStart, cursorEnd;  // CR 0x0A / 0x0B bits 0-4: the cell's rows it covers
 };
 TextCells textCells(const Vga& vga, bool nineDots, bool cursorShown, bool blinkingShown);

@@ -18,14 +18,13 @@
 namespace {
 
 uint32_t readTicks(uint8_t* midnight = nullptr) {
-    const dos::Regs regs = testsupport::interrupt(0x1A, 0x0000);
+    const dos::Regs regs = dos::int86(0x1A, 0x0000);
     if (midnight) *midnight = dos::lo(regs.ax);
     return static_cast<uint32_t>(regs.cx) << 16 | regs.dx;
 }
 
 void setTicks(uint32_t ticks) {
-    testsupport::interrupt(0x1A, 0x0100, 0, static_cast<uint16_t>(ticks >> 16),
-                           static_cast<uint16_t>(ticks));
+    dos::int86(0x1A, 0x0100, 0, static_cast<uint16_t>(ticks >> 16), static_cast<uint16_t>(ticks));
 }
 
 // As a program peeks it (each byte's read takes its time).
@@ -121,7 +120,7 @@ TEST_F(BiosClock, ServicesNotThereLeaveTheRegisters) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.interrupt << " " << c.ax);
         setTicks(0x00123456);
-        const dos::Regs regs = testsupport::interrupt(c.interrupt, c.ax, 0x1111, 0x2222, 0x3333);
+        const dos::Regs regs = dos::int86(c.interrupt, c.ax, 0x1111, 0x2222, 0x3333);
         EXPECT_EQ(regs.ax, c.ax);
         EXPECT_EQ(regs.bx, 0x1111);
         EXPECT_EQ(regs.cx, 0x2222);

@@ -19,7 +19,7 @@ struct Call {
 };
 
 dos::Regs call(uint16_t ax, uint16_t cx = 0, uint16_t dx = 0) {
-    return testsupport::interrupt(0x33, ax, 0, cx, dx);
+    return dos::int86(0x33, ax, 0, cx, dx);
 }
 
 using MouseDriver = testsupport::QuietMachine;
@@ -151,18 +151,18 @@ TEST_F(MouseDriver, PressesAndReleasesAreCountedPerButtonUntilAsked) {
                 {0x06, 0, 2, 50, 60}, {0x06, 1, 1, 50, 60}, {0x06, 1, 0, 50, 60},
                 {0x05, 2, 0, 0, 0},   {0x05, 7, 0, 0, 0}};
     for (const auto& a : asks) {
-        const dos::Regs regs = testsupport::interrupt(0x33, a.ax, a.bx);
+        const dos::Regs regs = dos::int86(0x33, a.ax, a.bx);
         EXPECT_EQ(regs.ax, 0) << a.ax << " " << a.bx << ": buttons held now";
         EXPECT_EQ(regs.bx, a.count) << a.ax << " " << a.bx;
         EXPECT_EQ(regs.cx, a.x) << a.ax << " " << a.bx;
         EXPECT_EQ(regs.dx, a.y) << a.ax << " " << a.bx;
     }
     pc::mouseButtons(0x1);
-    EXPECT_EQ(testsupport::interrupt(0x33, 0x05, 0).ax, 1);
+    EXPECT_EQ(dos::int86(0x33, 0x05, 0).ax, 1);
     pc::mouseButtons(0x0);
     pc::mouseButtons(0x1);
     call(0x00);
-    EXPECT_EQ(testsupport::interrupt(0x33, 0x05, 0).bx, 0) << "a reset forgets the presses";
+    EXPECT_EQ(dos::int86(0x33, 0x05, 0).bx, 0) << "a reset forgets the presses";
 }
 
 // The driver's cursor shows only when the show calls have caught up with

@@ -21,7 +21,7 @@ using screentest::Planes;
 
 dos::Regs mouseCall(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0,
                     uint8_t* esdx = nullptr) {
-    return testsupport::interrupt(0x33, ax, bx, cx, dx, esdx);
+    return dos::int86(0x33, ax, bx, cx, dx, esdx);
 }
 
 struct PointerShape {

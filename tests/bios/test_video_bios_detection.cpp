@@ -51,7 +51,7 @@ TEST_P(DetectionService, GivesBackTheDocumentedRegisters) {
     for (uint8_t mode : {uint8_t{0x03}, uint8_t{0x12}}) {
         SCOPED_TRACE(testing::Message() << "mode " << int(mode));
         testsupport::setVideoMode(mode);
-        const dos::Regs regs = testsupport::interrupt(0x10, c.in.ax, c.in.bx, c.in.cx, c.in.dx);
+        const dos::Regs regs = dos::int86(0x10, c.in.ax, c.in.bx, c.in.cx, c.in.dx);
         EXPECT_EQ(regs.ax, c.out.ax);
         EXPECT_EQ(regs.bx, c.out.bx);
         EXPECT_EQ(regs.cx, c.out.cx);
@@ -96,10 +96,10 @@ TEST(PelMaskService, SetsTheMaskThePictureIsShownThrough) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << "mask " << int(c.mask));
             const auto bx = static_cast<uint16_t>(0x5500 | c.mask);
-            const dos::Regs set = testsupport::interrupt(0x10, 0x1018, bx, 0x1234);
+            const dos::Regs set = dos::int86(0x10, 0x1018, bx, 0x1234);
             EXPECT_EQ(set.bx, bx);
             EXPECT_EQ(dos::inportb(0x3C6), c.mask);
-            EXPECT_EQ(testsupport::interrupt(0x10, 0x1019).bx & 0xFF, c.mask);
+            EXPECT_EQ(dos::int86(0x10, 0x1019).bx & 0xFF, c.mask);
             pc::advance(40'000'000);
             EXPECT_EQ(pc::screen().dacIndex[3], c.dacIndex) << "colour 15";
             EXPECT_EQ(pc::screen().rgb[3], dacRgb(c.dacIndex)) << "colour 15";

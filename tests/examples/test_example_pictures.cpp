@@ -29,8 +29,8 @@ TEST_F(ExamplePictureBlocks, DayAndNightDifferInEveryBlock) {
         grlibpcx::PCXheader header{};
         uint8_t colours[48];
         ASSERT_EQ(grlibpcx::headerPCX(nullptr, files[i], &header, colours), 0);
-        ASSERT_EQ(header.x2 - header.x1 + 1, pictures::width);
-        ASSERT_EQ(header.y2 - header.y1 + 1, pictures::height);
+        ASSERT_EQ(grlibpcx::widthPCX(header), pictures::width);
+        ASSERT_EQ(grlibpcx::heightPCX(header), pictures::height);
         buffers[i].assign(pcxtest::bufferBytes(pictures::width, pictures::height), 0);
         buffers[i][0] = (pictures::width - 1) & 0xFF, buffers[i][1] = (pictures::width - 1) >> 8;
         buffers[i][2] = (pictures::height - 1) & 0xFF, buffers[i][3] = (pictures::height - 1) >> 8;

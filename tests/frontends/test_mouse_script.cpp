@@ -67,7 +67,7 @@ TEST(MouseScript, TheDriverReportsTheScriptedMouseAsTheClockRuns) {
     pc::HeadlessOptions options;
     options.mouse = *pc::parseMouseScript("100:0:0,300:200:100:left,400:200:100");
     pc::frontEnd() = std::make_unique<pc::HeadlessFrontEnd>(std::move(options));
-    testsupport::interrupt(0x33, 0x0000);
+    dos::int86(0x33, 0x0000);
     const struct {
         uint64_t at;
         uint16_t x, y, buttons;
@@ -78,7 +78,7 @@ TEST(MouseScript, TheDriverReportsTheScriptedMouseAsTheClockRuns) {
     for (const auto& s : steps) {
         pc::advanceTo(s.at);
         pc::pollInput();
-        const dos::Regs regs = testsupport::interrupt(0x33, 0x0003);
+        const dos::Regs regs = dos::int86(0x33, 0x0003);
         EXPECT_EQ(regs.cx, s.x) << s.at;
         EXPECT_EQ(regs.dx, s.y) << s.at;
         EXPECT_EQ(regs.bx, s.buttons) << s.at;

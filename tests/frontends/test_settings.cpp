@@ -61,7 +61,10 @@ constexpr const char* record =
     "VGAPC_RECORD: expected a .gif file or a folder for PNG frames, in a folder that exists";
 constexpr const char* noSuchSetting =
     "no such setting; the settings are VGAPC_FRONTEND, VGAPC_SCALE, VGAPC_KEYS, VGAPC_MOUSE, "
-    "VGAPC_RECORD, VGAPC_SECONDS, VGAPC_STATS, VGAPC_BUS, VGAPC_SCANOUT, VGAPC_CLOCK, VGAPC_PACE";
+    "VGAPC_RECORD, VGAPC_SECONDS, VGAPC_STATS, VGAPC_INSPECT, VGAPC_BUS, VGAPC_SCANOUT, "
+    "VGAPC_CLOCK, VGAPC_PACE";
+constexpr const char* inspect =
+    "VGAPC_INSPECT: expected snapshots of the machine as JSON files at emulated milliseconds";
 const Environment window{{"VGAPC_FRONTEND", "window"}};
 constexpr auto page = pc::FrontEndKind::page;
 
@@ -83,6 +86,26 @@ const Refused refusedCases[] = {
      {{"VGAPC_KEYS", "100:a,1500:b,900:c"}},
      keys,
      "; \"900:c\" is earlier than the key before it"},
+    {"inspect_without_time", {{"VGAPC_INSPECT", "a.json"}}, inspect, "; not \"a.json\""},
+    {"inspect_without_file", {{"VGAPC_INSPECT", "500:"}}, inspect, "; not \"500:\""},
+    {"inspect_not_json", {{"VGAPC_INSPECT", "500:a.txt"}}, inspect, "; not \"500:a.txt\""},
+    {"inspect_only_the_extension",
+     {{"VGAPC_INSPECT", "500:.json"}},
+     inspect,
+     "; not \"500:.json\""},
+    {"inspect_out_of_time_order",
+     {{"VGAPC_INSPECT", "900:a.json,500:b.json"}},
+     inspect,
+     "; \"500:b.json\" is earlier than the snapshot before it"},
+    {"inspect_one_file_twice",
+     {{"VGAPC_INSPECT", "500:a.json,900:a.json"}},
+     inspect,
+     "; a.json is named twice"},
+    {"inspect_on_the_page",
+     {{"VGAPC_INSPECT", "500:a.json"}},
+     "VGAPC_INSPECT: the web page front end has no use for it",
+     "",
+     page},
     {"seconds_zero", {{"VGAPC_SECONDS", "0"}}, seconds, ""},
     {"seconds_negative", {{"VGAPC_SECONDS", "-1"}}, seconds, ""},
     {"seconds_not_a_number", {{"VGAPC_SECONDS", "abc"}}, seconds, ""},
@@ -245,6 +268,10 @@ TEST(Settings, TheDefaultsFollowTheDisplayAndTheKeys) {
         {{{"VGAPC_KEYS", "500:a,3000:space"}},
          pc::FrontEndKind::headless,
          3'000'000'000 + pc::defaultTimeLimitNs,
+         true},
+        {{{"VGAPC_KEYS", "500:a"}, {"VGAPC_INSPECT", "100:a.json,4000:b.JSON"}},
+         pc::FrontEndKind::headless,
+         4'000'000'000 + pc::defaultTimeLimitNs,
          true},
         {{{"DISPLAY", ":0"}}, pc::FrontEndKind::window, 0, false},
         {{{"WAYLAND_DISPLAY", "wayland-0"}}, pc::FrontEndKind::window, 0, false},

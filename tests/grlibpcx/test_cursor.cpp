@@ -306,13 +306,13 @@ TEST_F(SoftwareCursor, NestingCounterFromMinusOneToTwo) {
 }
 
 TEST_F(SoftwareCursor, SetMouseCursorPlacesThePointerInTheStateAndTheDriver) {
-    testsupport::interrupt(0x33, 0x0000);
+    dos::int86(0x33, 0x0000);
     setMouseCursor(123, 321);
     EXPECT_EQ(xMouse, 123);
     EXPECT_EQ(yMouse, 321);
     EXPECT_EQ(xMCur, 123);
     EXPECT_EQ(yMCur, 321);
-    const dos::Regs position = testsupport::interrupt(0x33, 0x0003);
+    const dos::Regs position = dos::int86(0x33, 0x0003);
     EXPECT_EQ(position.cx, 123);
     EXPECT_EQ(position.dx, 321);
     EXPECT_EQ(pc::trace().imagesPut, 0u) << "nothing drawn";

@@ -274,8 +274,20 @@ protected:
         MovePic::SetUp();
         useVariant(GetParam());
     }
-    void TearDown() override { grlibpcx::useRowVariant(nullptr); }
 };
+
+// A variant forced goes with the next power-on, as the fixtures rely on.
+TEST_F(MovePic, APowerOnGoesBackToTheWidestVariant) {
+    const grlibpcx::RowVariant* widest = grlibpcx::rowVariantInUse();
+    const grlibpcx::RowVariant* other = nullptr;
+    for (const grlibpcx::RowVariant& v : grlibpcx::rowVariants())
+        if (&v != widest) other = &v;
+    if (!other) GTEST_SKIP() << "the build holds one variant only";
+    grlibpcx::useRowVariant(other);
+    ASSERT_EQ(grlibpcx::rowVariantInUse(), other);
+    testsupport::quietMachine();
+    EXPECT_EQ(grlibpcx::rowVariantInUse(), widest);
+}
 
 std::string variantName(const ::testing::TestParamInfo<Variant>& p) { return p.param.row->name; }
 INSTANTIATE_TEST_SUITE_P(Variants, Transfers, ::testing::ValuesIn(variants()), variantName);
@@ -287,7 +299,6 @@ protected:
         MovePic::SetUp();
         useVariant(std::get<0>(GetParam()));
     }
-    void TearDown() override { grlibpcx::useRowVariant(nullptr); }
 };
 
 struct Geometry {

@@ -147,10 +147,9 @@ TEST_F(Palette, ResetSequenceLeavesPlainWrites) {
     }
     grlibpcx::op = 2;
 
-    grlibpcx::op = 0;
-    grlibpcx::openScreen(1);
-    grlibpcx::closeScreen();
+    grlibpcx::resetWrites();
 
+    EXPECT_EQ(grlibpcx::op, 0);
     const pc::GraphicsController& gc = vga().graphics;
     EXPECT_EQ(gc.setReset, 1);
     EXPECT_EQ(gc.enableSetReset, 0);
@@ -184,7 +183,7 @@ TEST_F(Palette, GetColorReadsABlockAndWraps) {
 
 // setColor goes through the palette registers: colour 6 is remapped first.
 TEST_F(Palette, SetColorShiftsTheSixteenColoursIntoTheirRegisters) {
-    testsupport::interrupt(0x10, 0x1000, 0x3006);  // palette register 6 -> DAC 48
+    dos::int86(0x10, 0x1000, 0x3006);  // palette register 6 -> DAC 48
     uint8_t table[48];
     for (int c = 0; c < 16; ++c) {
         table[3 * c] = static_cast<uint8_t>(16 * c + 3);
@@ -205,7 +204,7 @@ TEST_F(Palette, SetColorShiftsTheSixteenColoursIntoTheirRegisters) {
 }
 
 TEST_F(Palette, SetColorOneSetsTheRegisterOfOneColour) {
-    testsupport::interrupt(0x10, 0x1000, 0x2A09);  // palette register 9 -> DAC 42
+    dos::int86(0x10, 0x1000, 0x2A09);  // palette register 9 -> DAC 42
     grlibpcx::setColorOne(9, 10, 20, 63);
     EXPECT_EQ(vga().dac.rgb[42], (Rgb{10, 20, 63}));
     EXPECT_EQ(vga().dac.rgb[57], modeSetColour(57));

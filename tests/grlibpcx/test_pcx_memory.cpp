@@ -86,7 +86,7 @@ TEST_F(PcxMemory, GetPcxFromMemoryOfItsLengthDecodesAsTheStreamThatEndsThere) {
         PCXheader whole{};
         uint8_t colours[48];
         headerPCX(nullptr, file.data(), &whole, colours);
-        const size_t size = pcxtest::bufferBytes(whole.x2 - whole.x1 + 1, whole.y2 - whole.y1 + 1);
+        const size_t size = pcxtest::bufferBytes(widthPCX(whole), heightPCX(whole));
         // The header as the whole file has it, so that a cut in the header
         // still decodes (as the lines past the end, all 0).
         for (size_t length : cuts(file.size(), 37)) {
@@ -160,7 +160,7 @@ TEST_F(PcxMemory, EachRuleOfAHeaderIsNamedWithTheFieldItBreaks) {
         file[c.at] = c.value;
         PCXheader h{};
         uint8_t colours[48];
-        const int16_t rule = checkHeaderPCX(nullptr, file.data(), 128, &h, colours);
+        const PcxHeaderRule rule = checkHeaderPCX(nullptr, file.data(), 128, &h, colours);
         EXPECT_EQ(rule, c.rule) << c.text;
         char text[80];
         textHeaderPCX(rule, h, text, sizeof text);
@@ -176,7 +176,7 @@ TEST_F(PcxMemory, EachRuleOfAHeaderIsNamedWithTheFieldItBreaks) {
     char text[80];
     textHeaderPCX(pcxHeaderCut, h, text, sizeof text);
     EXPECT_STREQ(text, "file ends within the 128-byte header");
-    textHeaderPCX(9, h, text, sizeof text);
+    textHeaderPCX(static_cast<PcxHeaderRule>(9), h, text, sizeof text);
     EXPECT_STREQ(text, "no such rule");
     textHeaderPCX(pcxPixelBits, h, text, 5);
     EXPECT_STREQ(text, "0 bi");
@@ -198,11 +198,31 @@ TEST_F(PcxMemory, EachRuleOfAWindowHasItsText) {
     textCheckPCX(pcxNoColumns, h, text, sizeof text);
     EXPECT_STREQ(text, "right column x2 lies left of x1");
     for (int16_t rule = pcxWindowFits; rule <= pcxNoLineBytes; ++rule) {
-        textCheckPCX(rule, h, text, sizeof text);
+        textCheckPCX(static_cast<PcxWindowRule>(rule), h, text, sizeof text);
         EXPECT_STRNE(text, "no such rule") << rule;
     }
-    textCheckPCX(pcxNoLineBytes + 1, h, text, sizeof text);
+    textCheckPCX(static_cast<PcxWindowRule>(pcxNoLineBytes + 1), h, text, sizeof text);
     EXPECT_STREQ(text, "no such rule");
+}
+
+TEST_F(PcxMemory, EachResultOfTheDecodersHasItsText) {
+    struct Case {
+        int16_t result;
+        const char* text;
+    };
+    const Case cases[] = {
+        {pcxDone, "decoded"},
+        {pcxNoMemory, "not enough memory for the scan-line buffer"},
+        {pcxBadGeometry, "the window lies outside what the picture's lines hold"},
+        {pcxTruncated, "file ends before the last scan line of the picture"},
+        {-1, "no such result"},
+        {pcxTruncated + 1, "no such result"},
+    };
+    for (const Case& c : cases) {
+        char text[80];
+        textPCX(static_cast<PcxResult>(c.result), text, sizeof text);
+        EXPECT_STREQ(text, c.text) << c.result;
+    }
 }
 
 }  // namespace

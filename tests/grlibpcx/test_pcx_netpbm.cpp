@@ -151,7 +151,7 @@ TEST_F(PcxNetpbm, RealSixteenColourFilesMatchTheirPngs) {
             const Decoded d = decodeFile(file, stream, 0, 0, static_cast<int16_t>(png.width),
                                          static_cast<int16_t>(png.height));
             EXPECT_EQ(d.result, pcxDone) << name;
-            EXPECT_EQ(d.header.x2 - d.header.x1 + 1, png.width);
+            EXPECT_EQ(grlibpcx::widthPCX(d.header), png.width);
             EXPECT_EQ(mismatches(d, png.width, png.height, png, 0, 0), 0) << name;
         }
     }
@@ -199,8 +199,8 @@ TEST_F(PcxNetpbm, OtherKindsStayInsideTheirBuffers) {
         uint8_t colours[48];
         grlibpcx::PCXheader h{};
         ASSERT_EQ(grlibpcx::headerPCX(nullptr, file.data(), &h, colours), c.accepted) << c.name;
-        const auto w = static_cast<int16_t>(h.x2 - h.x1 + 1),
-                   hh = static_cast<int16_t>(h.y2 - h.y1 + 1);
+        const auto w = static_cast<int16_t>(grlibpcx::widthPCX(h)),
+                   hh = static_cast<int16_t>(grlibpcx::heightPCX(h));
         // One plane: colour bits 3 to 1 are zero, whatever bitpx says. Memory
         // has no end: decoded from only when the stream found the data complete.
         bool complete = false;

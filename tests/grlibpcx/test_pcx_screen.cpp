@@ -359,7 +359,7 @@ TEST_F(WritePcx, OtherKindsOfPictureAsGetPcxDecodesThem) {
         grlibpcx::PCXheader h{};
         uint8_t colours[48];
         ASSERT_EQ(grlibpcx::headerPCX(nullptr, file.data(), &h, colours), 0) << name;
-        const int w = h.x2 - h.x1 + 1, rows = std::min(h.y2 - h.y1 + 1, 480 - 7);
+        const int w = grlibpcx::widthPCX(h), rows = std::min(grlibpcx::heightPCX(h), 480 - 7);
         for (bool stream : {true, false})
             for (int xS : {0, 5}) {
                 SCOPED_TRACE(std::string(name) + (stream ? " stream" : " memory") + " xS " +

@@ -199,7 +199,7 @@ void writeVerticalDisplayEnd(uint16_t line) {
 TEST(VerticalDisplayEnd, ShowsTheBorderBelowAndDisablesTheDisplayFromTheNextLine) {
     KeepingFrontEnd& frontEnd = switchOn({pc::BusModel::isa, pc::ScanOutMode::beam});
     fillScreen(9);
-    testsupport::interrupt(0x10, 0x1001, 0x0400);  // overscan colour 4
+    dos::int86(0x10, 0x1001, 0x0400);  // overscan colour 4
     pc::advance(40'000'000);
     const uint64_t f = pc::framesDone() + 1;
     pc::advanceTo(dotNs(f, 399, 100));

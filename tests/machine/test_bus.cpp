@@ -50,7 +50,7 @@ const std::vector<AccessCase>& accessCases() {
          },
          1440, 300, 0},
         {"a DAC register set through the video BIOS (0x3C8, then 3 x 0x3C9)",
-         [] { testsupport::interrupt(0x10, 0x1010, 7, 0x1020, 0x3000); }, 4 * 720, 4 * 180, 0},
+         [] { dos::int86(0x10, 0x1010, 7, 0x1020, 0x3000); }, 4 * 720, 4 * 180, 0},
         {"BIOS data area word read and write", [] { dos::poke(0x40, 0x4A, dos::peek(0x40, 0x4A)); },
          0, 0, 0},
         {"memory nothing answers", [] { dos::peekb(0xB000, 0); }, 0, 0, 0},

@@ -44,10 +44,9 @@ Measured measure() {
         disabled = s & 0x01;
     }
     const double frame = double(pc::now() - start);
-    const double line = lineStarts.size() > 1
-                            ? double(lineStarts.back() - lineStarts.front()) /
-                                  double(lineStarts.size() - 1)
-                            : 0;
+    const double line = lineStarts.size() > 1 ? double(lineStarts.back() - lineStarts.front()) /
+                                                    double(lineStarts.size() - 1)
+                                              : 0;
     return {frame, line, static_cast<int>(lineStarts.size())};
 }
 

@@ -27,21 +27,8 @@ inline void quietMachine(const pc::MachineConfig& config = {}) {
 // machine on which tests that count emulated time exactly run.
 inline constexpr pc::MachineConfig instantFrames{pc::BusModel::instant, pc::ScanOutMode::frame};
 
-// Interrupt `number` with the registers given; the registers it gives back.
-inline dos::Regs interrupt(int number, uint16_t ax, uint16_t bx = 0, uint16_t cx = 0,
-                           uint16_t dx = 0, uint8_t* esdx = nullptr) {
-    dos::Regs regs;
-    regs.ax = ax;
-    regs.bx = bx;
-    regs.cx = cx;
-    regs.dx = dx;
-    regs.esdx = esdx;
-    dos::int86(number, regs);
-    return regs;
-}
-
 // The video BIOS's mode set (interrupt 0x10, AH = 0).
-inline void setVideoMode(uint8_t mode) { interrupt(0x10, mode); }
+inline void setVideoMode(uint8_t mode) { dos::int86(0x10, mode); }
 
 // Graphics opened as the programs open them: the linked-in driver, VGA, VGAHI.
 inline void openGraphics() {

@@ -146,6 +146,14 @@ def check(case, make, options=(), transparent=0, order=None, at=(0, 0)):
         i = bad[0]
         fail(case, f"library: pixel ({i % w}, {i // w}) is colour {numbers[i]} {colour[numbers[i]]}, "
                    f"wanted {want[i] or f'colour {transparent}'} ({len(bad)} differ)")
+    # Transparent pixels have their colour to themselves, black for a PNG of RGB colours.
+    if None in want:
+        merged = [i for i, (n, c) in enumerate(zip(numbers, want)) if c is not None and n == transparent]
+        if merged:
+            fail(case, f"opaque pixel ({merged[0] % w}, {merged[0] // w}) takes the transparent "
+                       f"pixels' colour {transparent}")
+        if im.mode != "P" and colour[transparent] != (0, 0, 0):
+            fail(case, f"the transparent pixels' colour {transparent} is {colour[transparent]}, not black")
     if order == "kept":
         original = list(Image.open(png).getdata())
         if numbers != original:
@@ -211,6 +219,20 @@ check("rgba", rgba(30, 6, odd_colours(15), 7), order="first use")
 check("rgba-transparent-9", rgba(30, 6, odd_colours(12), 5), ("--transparent", "9"),
       transparent=9, order="first use")
 check("rgba-standard", rgba(30, 6, STANDARD[2:], 4), order="standard")
+# Standard colours black among them: black takes another number than the transparent pixels.
+check("rgba-standard-black", rgba(30, 6, STANDARD[:6], 4), order="first use")
+check("rgba-standard-transparent-3", rgba(30, 6, STANDARD[4:9], 5), ("--transparent", "3"),
+      transparent=3)
+check("rgba-15-and-transparent", rgba(30, 6, STANDARD[:15], 7), order="first use")
+# Black alone, whose palette would be all zero, which readers take for the standard colours.
+check("rgba-black", rgba(12, 3, [(0, 0, 0)], 3))
+check("rgb-black", rgb(12, 3, [(0, 0, 0)]), order="standard")
+check("indexed-all-black", indexed(20, 4, 4, 8, entries=[(0, 0, 0)] * 4), order="kept")
+check("indexed-all-black-16", indexed(48, 4, 16, 4, entries=[(0, 0, 0)] * 16))
+check("indexed-all-black-transparent", indexed(48, 4, 16, 4, entries=[(0, 0, 0)] * 16, transparent=15),
+      ("--transparent", "15"), transparent=15)
+# Entries alike count as one colour: 20 entries used, of 10 colours.
+check("indexed-alike-entries", indexed(60, 4, 20, 8, entries=odd_colours(10) * 2))
 # Sizes: 1 x 1, widths 1 to 17, about the screen's width, and the widest a header holds.
 check("1x1", rgb(1, 1, [(12, 34, 56)]))
 for w in range(1, 18):

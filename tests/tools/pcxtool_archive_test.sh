@@ -179,6 +179,24 @@ status=$?
     fail "add past the file-size limit: status $status, $(cat "$work/err")"
 cmp -s "$work/limited.arc" "$good" || fail "add past the file-size limit changed the archive"
 
+# ---- an archive is a regular file: a FIFO is refused at once, nothing waiting on it
+mkfifo "$work/fifo.arc"
+arc="$work/fifo.arc"
+for command in "list %" "add % 1 $kde" "extract % 1 $work/o" "png % 1 $work/o" "show % 1"; do
+    timeout 20 "$tool" archive ${command/\%/$work/fifo.arc} >"$work/out" 2>"$work/err" </dev/null
+    status=$?
+    [ $status = 2 ] && grep -qF "fifo.arc: not a regular file, which an archive is" "$work/err" ||
+        fail "archive ${command/\%/FIFO}: status $status, $(cat "$work/err")"
+done
+[ -p "$work/fifo.arc" ] || fail "the FIFO was replaced"
+arc=$good
+
+# ---- bytes behind the data that a reader would take for an append cut short: not added
+{ cat "$kde"; printf 'behind\000aabbb the data'; } >"$work/unfinished.pcx"
+expect 0 info "$work/unfinished.pcx"
+refused "unfinished.pcx: holds, behind its data at offset $(($(stat -c %s "$kde") + 6)), the bytes 0 \"aabbb\"" \
+    archive add "$good" 13 "$work/unfinished.pcx"
+
 # ---- standard input as the picture file, read once
 expect 0 archive add "$good" 5 - <"$rose"
 expect 0 archive extract "$good" 5 "$work/x.pcx"
@@ -200,6 +218,15 @@ if [ "${reader[0]:-}" != skip ]; then
     "${reader[@]}" "$tool" archive add "$work/ro.arc" 6 "$tiny" >"$work/out" 2>"$work/err"
     [ $? = 2 ] && grep -qF "cannot be opened for reading and updating, as the library opens archives: Permission denied" \
         "$work/err" || fail "add to a read-only archive: $(cat "$work/err")"
+    # Reading needs no right to write: extract, png and show serve as list does.
+    mkdir -m 777 "$work/ro-out"
+    "${reader[@]}" "$tool" archive extract "$work/ro.arc" 1 "$work/ro-out/x.pcx" 2>"$work/err" &&
+        cmp -s "$work/ro-out/x.pcx" "$kde" || fail "extract of a read-only archive: $(cat "$work/err")"
+    "${reader[@]}" "$tool" archive png "$work/ro.arc" 1 "$work/ro-out/x.png" 2>"$work/err" ||
+        fail "png of a read-only archive: $(cat "$work/err")"
+    VGAPC_FRONTEND=headless VGAPC_KEYS=300:esc "${reader[@]}" "$tool" archive show "$work/ro.arc" 1 \
+        >/dev/null 2>"$work/err" || fail "show of a read-only archive: $(cat "$work/err")"
+    rm -rf "$work/ro-out"
     cmp -s "$work/ro.arc" "$good" || fail "a read-only archive changed"
 else
     echo "note: cannot drop root's rights; the read-only archive is left out"

@@ -68,6 +68,19 @@ make_png "$work/wide.png" IHDR "$(ihdr 32768 1 0802000000)" IDAT "z:00" IEND ""
 refused "a PNG of 32768 x 1 pixels: larger than the 32767 pixels a side a picture holds" "$work/wide.png"
 make_png "$work/huge.png" IHDR "$(ihdr 2000000000 2000000000 0802000000)" IDAT "z:00" IEND ""
 refused "a PNG of 2000000000 x 2000000000 pixels: larger than" "$work/huge.png"
+# Refused for its first bytes, whatever follows: an endless input too.
+for png in wide huge; do
+    cat "$work/$png.png" /dev/zero | timeout 60 "$tool" encode - "$work/o.pcx" 2>"$work/err"
+    [ $? = 2 ] && grep -qF "larger than the 32767 pixels a side a picture holds" "$work/err" ||
+        fail "encode of the endless $png.png: $(cat "$work/err")"
+done
+{ printf '\211PNG\r\n\032\n\000\000\000\015IHDX'; cat /dev/zero; } | timeout 60 "$tool" encode - "$work/o.pcx" 2>"$work/err"
+[ $? = 2 ] && grep -qF "damaged PNG:" "$work/err" || fail "encode of an endless PNG without IHDR: $(cat "$work/err")"
+[ ! -e "$work/o.pcx" ] || fail "an endless PNG refused left an output"
+# An interlaced PNG is held whole while it is read: one larger than that holds is refused up front.
+make_png "$work/interlaced.png" IHDR "$(ihdr 32767 32767 0802000001)" IDAT "z:00" IEND ""
+refused "an interlaced PNG of 32767 x 32767 pixels, whose rows are held whole while it is read: more than the 256 MB" \
+    "$work/interlaced.png"
 # The largest picture, with the data of two rows: refused when the data runs out.
 make_png "$work/most.png" IHDR "$(ihdr 32767 32767 0100000000)" IDAT "z:0000" IEND ""
 refused "damaged PNG:" "$work/most.png"
@@ -76,6 +89,16 @@ refused "damaged PNG:" "$work/most.png"
 from PIL import Image
 im = Image.new('RGB', (20, 1)); im.putdata([(i * 12, 3, 4) for i in range(20)]); im.save('$work/twenty.png')"
 refused "has 20 colours, more than the 16 a picture holds: --palette standard maps them" "$work/twenty.png"
+# Transparent pixels take a colour of their own: with 16 others there is none left.
+"$python" -c "
+from PIL import Image
+im = Image.new('RGBA', (17, 1)); im.putdata([(i * 12, 3, 4, 255) for i in range(16)] + [(0, 0, 0, 0)]); im.save('$work/sixteen-clear.png')
+im = Image.new('P', (17, 1)); im.putpalette([v for i in range(17) for v in (i * 12, 3, 4)]); im.putdata(list(range(17)))
+im.save('$work/sixteen-clear-indexed.png', transparency=16)"
+for png in sixteen-clear sixteen-clear-indexed; do
+    refused "has 16 colours besides its fully transparent pixels, which take one more, more than the 16 a picture holds" \
+        "$work/$png.png"
+done
 expect 0 encode "$work/twenty.png" "$work/twenty.pcx" --palette standard
 expect 0 encode "$work/twenty.png" "$work/twenty.pcx" --palette standard --dither
 
@@ -107,6 +130,17 @@ got = list(Image.open(f"{work}/near-back.png").getdata())
 ok = got == list(near.values()) + [5]
 if not ok:
     print(f"FAIL: nearest standard colours {got}, wanted {list(near.values()) + [5]}")
+# With transparent pixels no other pixel takes their colour: opaque black the
+# nearest of the others, dark grey, and their colour black whatever its number.
+for n, black in ((0, 8), (3, 0)):
+    subprocess.run([tool, "encode", f"{work}/near.png", f"{work}/near.pcx", "--palette", "standard",
+                    "--transparent", str(n)], check=True)
+    subprocess.run([tool, "png", f"{work}/near.pcx", f"{work}/near-back.png"], check=True)
+    back = Image.open(f"{work}/near-back.png")
+    got = list(back.getdata())
+    if got[5] != black or got[-1] != n or got[:-1].count(n) or back.getpalette()[3 * n:3 * n + 3] != [0, 0, 0]:
+        print(f"FAIL: --palette standard --transparent {n}: colours {got}, palette {back.getpalette()[:48]}")
+        ok = False
 # A flat grey between dark grey (85) and light grey (170): one colour plain,
 # a mixture of the two whose mean is the grey with --dither.
 flat = Image.new("RGB", (64, 64), (120, 120, 120))

@@ -171,6 +171,14 @@ done
 cat "$file" | "$tool" info - >"$work/out" 2>&1 && grep -qxF "decodes yes" "$work/out" || fail "info - from a pipe: $(cat "$work/out")"
 "$tool" buffer - "$work/m2.buf" --memory <"$file" && cmp -s "$work/m2.buf" "$work/s.buf" || fail "buffer - --memory"
 refused "-: empty file" png - "$work/o" </dev/null
+# A start that settles the refusal ends the reading: an endless input is
+# refused for its header, not for its length.
+for field in "2 002:header rejected: encoding 2" "65 003:not a 16-colour planar picture (nplanes 3" \
+             "66 001:bytes per line 1 too small for the width"; do
+    patch_byte "$file" ${field%% *} "$(echo "${field%%:*}" | cut -d' ' -f2)" "$work/endless.pcx"
+    head -c 128 "$work/endless.pcx" | cat - /dev/zero | timeout 60 "$tool" info - >"$work/out" 2>"$work/err"
+    [ $? = 2 ] && grep -qF "${field#*:}" "$work/err" || fail "info of an endless input with a header refused: $(cat "$work/err")"
+done
 # More than any picture of the library's sizes takes: refused before it is read.
 { printf '\n'; } >"$work/huge.pcx" && truncate -s 1100M "$work/huge.pcx"
 refused "huge.pcx: larger than 1 GiB, more than any 16-colour picture of up to 32767 x 32767 pixels" \
@@ -200,6 +208,12 @@ refused "unknown command 'frobnicate'" frobnicate "$file"
 refused "png: wants FILE and OUT" png "$file"
 refused "png: unknown option '--memory'" png "$file" "$work/o" --memory
 refused "info: unexpected argument 'extra'" info "$file" extra
+# An option given twice is refused, not taken at its last value.
+refused "show: --at given twice" show "$file" --at 1,1 --at 2,2
+refused "png: --window given twice" png "$file" "$work/o" --window 0,0,1,1 --window 0,0,2,2
+refused "buffer: --memory given twice" buffer "$file" "$work/o" --memory --memory
+refused "encode: --transparent given twice" encode "$file" "$work/o" --transparent 1 --transparent 2
+refused "archive add: --dither given twice" archive add "$work/o" 1 "$file" --palette standard --dither --dither
 
 # ---- outputs: complete or untouched; only a file of its own ever removed
 if mknod "$work/full" c 1 7 2>/dev/null; then  # a /dev/full of the test's own

@@ -186,8 +186,12 @@ protected:
         frontEnd = owned.get();
         pc::frontEnd() = std::move(owned);
         pc::trace().tracing = true;
-        pcxtool::ShowPicture picture{
-            .source = {}, .bytes = file_, .region = p.region, .x = p.x, .y = p.y, .colours = {}};
+        pcxtool::ShowPicture picture{.bytes = file_,
+                                     .stream = nullptr,
+                                     .region = p.region,
+                                     .x = p.x,
+                                     .y = p.y,
+                                     .colours = {}};
         std::copy_n(pcxencoder::standardColours, 48, picture.colours.rgb);
         std::string failure;
         const int status = pcxtool::showPicture(picture, failure);

@@ -37,16 +37,18 @@ struct ArchiveLock {
 void lockArchive(const std::string& archive, ArchiveLock& lock) {
     for (;;) {
         lock.created = false;
+        // Without waiting for a writer, should it be a FIFO; it is refused then.
         lock.fd = ::open(archive.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (lock.fd >= 0) lock.created = true;
-        else if (errno == EEXIST) lock.fd = ::open(archive.c_str(), O_RDONLY | O_CLOEXEC);
+        else if (errno == EEXIST)
+            lock.fd = ::open(archive.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (lock.fd < 0)
             throw Failure{systemReason(errno == ENOENT ? "cannot create" : "cannot open")};
         struct stat held {
         }, named{};
         if (::fstat(lock.fd, &held) != 0) throw Failure{systemReason("cannot open")};
         if (S_ISDIR(held.st_mode)) throw Failure{"a directory, not an archive"};
-        if (!S_ISREG(held.st_mode)) throw Failure{"not a regular file"};
+        if (!S_ISREG(held.st_mode)) throw Failure{"not a regular file, which an archive is"};
         while (::flock(lock.fd, LOCK_EX) != 0)
             if (errno != EINTR) throw Failure{systemReason("cannot lock")};
         // A first add that failed removes the archive it made while others
@@ -77,9 +79,18 @@ long tagsIn(const std::vector<uint8_t>& picture, int16_t n) {
 }
 
 // The picture, which the archive must be able to give back whole: it
-// decodes, and holds no tags that a search would take for another entry.
+// decodes, holds no tags that a search would take for another entry, and
+// none behind its data that a reader would take for an append that did not
+// finish, where the entry would end.
 void checkAddable(std::vector<uint8_t>& picture, int16_t n) {
-    checkPicture(picture, Window{});
+    const size_t dataEnd = checkPicture(picture, Window{});
+    const auto unfinished = std::search(picture.begin() + static_cast<long>(dataEnd), picture.end(),
+                                        unfinishedTags, unfinishedTags + unfinishedTagsSize);
+    if (unfinished != picture.end())
+        throw Failure{"holds, behind its data at offset " +
+                      std::to_string(unfinished - picture.begin()) +
+                      ", the bytes 0 \"aabbb\" with which an append that did not finish begins, "
+                      "where a reader of the archive would end the picture; not added"};
     const long at = tagsIn(picture, n);
     if (at >= 0)
         throw Failure{"holds the tags \"aaabbb\" of an entry marker at offset " +
@@ -138,47 +149,51 @@ int archiveAdd(const std::string& archive, int16_t n, const std::string& file,
     ArchiveLock lock;
     lockArchive(archive, lock);
     try {
-        const std::vector<uint8_t> bytes = readArchive(archive);
-        if (!bytes.empty() && !beginsWithMarker(bytes))
+        const ArchiveFile bytes(archive);
+        if (bytes.size() != 0 && !beginsWithMarker(bytes))
             throw Failure{
                 "not an archive: it does not begin with an entry marker (\"aaabbb\" and a number); "
                 "nothing written"};
-        // Where PosPoint, which opens the archive afresh, will find picture n.
-        const long foundAt = firstMarkerOf(bytes, n);
-        const bool present = foundAt >= 0;
-        if (!present && pictureFault) throw *pictureFault;
         // PosPoint opens the archive for updating even to find a picture.
         const int writable = ::open(archive.c_str(), O_RDWR | O_CLOEXEC);
         const int openError = errno;
         if (writable >= 0) ::close(writable);
-        if (writable < 0 && !present)
-            throw Failure{
-                "cannot be opened for reading and updating, as the library opens archives: " +
-                std::string(std::strerror(openError)) + "; nothing written"};
+        if (writable < 0 || pictureFault) {
+            // Only a picture the archive holds can be reported: found where
+            // PosPoint, which opens the archive afresh, would find it.
+            const std::optional<uint64_t> foundAt = firstMarkerOf(bytes, n);
+            if (!foundAt && pictureFault) throw *pictureFault;
+            if (!foundAt)
+                throw Failure{
+                    "cannot be opened for reading and updating, as the library opens archives: " +
+                    std::string(std::strerror(openError)) + "; nothing written"};
+            if (writable < 0)
+                std::printf(
+                    "picture %d found at %llu; %s not copied (the archive cannot be opened for "
+                    "updating, as the library opens it: %s)\n",
+                    n, static_cast<unsigned long long>(*foundAt), file.c_str(),
+                    std::strerror(openError));
+            else
+                std::printf("picture %d found at %llu; %s not copied\n", n,
+                            static_cast<unsigned long long>(*foundAt), file.c_str());
+            return 0;
+        }
 
         HeldPicture held;
-        if (!present) holdPicture(picture, held);
+        holdPicture(picture, held);
         closeArchiveStream();
         errno = 0;
-        const int16_t r =
-            writable < 0 ? 1 : grlibpcx::PosPoint(archive.c_str(), n, held.name.c_str());
+        const int16_t r = grlibpcx::PosPoint(archive.c_str(), n, held.name.c_str());
         const int writeError = errno;
         const off_t at = grlibpcx::fp ? ftello(grlibpcx::fp) - static_cast<off_t>(markerSize) : -1;
         closeArchiveStream();
-        if (present && writable < 0) {
-            // Found all the same, and nothing needed writing.
-            std::printf(
-                "picture %d found at %ld; %s not copied (the archive cannot be opened for "
-                "updating, as the library opens it: %s)\n",
-                n, foundAt, file.c_str(), std::strerror(openError));
-            return 0;
-        }
         if (r != 0)
             throw Failure{"the picture could not be appended (" +
                           std::string(writeError ? std::strerror(writeError) : "a write failed") +
                           "); the archive is as it was"};
         if (lock.created) std::printf("created %s\n", archive.c_str());
-        if (present)
+        // Appended pictures lie past the archive's former end.
+        if (static_cast<uint64_t>(at) < bytes.size())
             std::printf("picture %d found at %lld; %s not copied\n", n, static_cast<long long>(at),
                         file.c_str());
         else

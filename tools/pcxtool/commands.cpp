@@ -1,10 +1,11 @@
 // pcxtool info, png and buffer.
 #include "pcxtool/commands.h"
 
+#include <png.h>
+
 #include <cstdio>
 #include <vector>
 
-#include "frontends/recording/png_file.h"
 #include "pcxtool/output_file.h"
 #include "pcxtool/picture_palette.h"
 
@@ -30,7 +31,16 @@ void writeIndexedPng(const std::string& path, const std::vector<uint8_t>& buf,
                 static_cast<uint8_t>(colour);
         }
     writeOutput(path, [&](std::FILE* f, std::string& error) {
-        return pc::writePng(f, {w, h, indices.data(), colours, 16}, error);
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = static_cast<png_uint_32>(w);
+        image.height = static_cast<png_uint_32>(h);
+        image.format = PNG_FORMAT_RGB_COLORMAP;
+        image.colormap_entries = 16;
+        const bool written = png_image_write_to_stdio(&image, f, 0, indices.data(), 0, colours);
+        if (!written) error = image.message;
+        png_image_free(&image);
+        return written;
     });
 }
 
@@ -45,7 +55,7 @@ void printNotes(const PCXheader& h) {
             "start at position 0 (bit 7 of the first byte); their pictures lie %d "
             "columns apart",
             h.x1, skipped, skipped);
-        const int32_t past = skipped + (int32_t{h.x2} - h.x1 + 1) - 8 * int32_t{h.bplin};
+        const int32_t past = skipped + grlibpcx::widthPCX(h) - 8 * int32_t{h.bplin};
         if (past > 0 && past <= skipped)
             std::printf(
                 ", and the library reads its last %d column%s, past the plane rows, as "
@@ -77,10 +87,10 @@ int info(const std::string& path) {
     std::vector<uint8_t> file = readPicture(path);
     PCXheader h{};
     uint8_t colours[48];
-    const int16_t r = readHeader(file, &h, colours);
+    const grlibpcx::PcxHeaderRule r = readHeader(file, &h, colours);
     std::printf("manuf %d\nhard %d\nencod %d\nbitpx %d\n", h.manuf, h.hard, h.encod, h.bitpx);
     std::printf("x1 %d\ny1 %d\nx2 %d\ny2 %d\n", h.x1, h.y1, h.x2, h.y2);
-    std::printf("size %ld x %ld\n", long{h.x2} - h.x1 + 1, long{h.y2} - h.y1 + 1);
+    std::printf("size %ld x %ld\n", long{grlibpcx::widthPCX(h)}, long{grlibpcx::heightPCX(h)});
     std::printf(
         "hres %d\nvres %d\nvmode %d\nnplanes %d\nbplin %d\npalinfo %d\nshres %d\nsvres %d\n",
         h.hres, h.vres, h.vmode, h.nplanes, h.bplin, h.palinfo, h.shres, h.svres);

@@ -28,16 +28,15 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "bios/power_on.h"
-#include "machine/machine.h"
 #include "pcxtool/archive.h"
 #include "pcxtool/commands.h"
 #include "pcxtool/encode.h"
 #include "pcxtool/show.h"
-#include "runtime/console.h"
+#include "program_entry.h"
 
 namespace {
 
@@ -137,8 +136,11 @@ Arguments parse(const std::vector<std::string>& args) {
     for (const Command& known : commands)
         if (a.command == known.name) c = &known;
     if (!c) throw BadArgument{"unknown command '" + a.command + "'"};
+    std::set<std::string> given;  // an option twice is a slip, not a wish for the last one
     for (size_t i = first; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (arg.starts_with("--") && !given.insert(arg).second)
+            throw BadArgument{a.command + ": " + arg + " given twice"};
         if (c->window && arg == "--window") {
             if (i + 1 == args.size()) throw BadArgument{"--window wants DX,DY,W,H"};
             a.win = pcxtool::parseWindow(args[++i]);
@@ -181,8 +183,7 @@ int run(const Arguments& a) {
     if (a.command == "encode") return pcxtool::encode(p[0], p[1], a.encoding);
     if (a.command == "png") return pcxtool::png(p[0], p[1], a.win);
     if (a.command == "buffer") return pcxtool::buffer(p[0], p[1], a.win, a.memory);
-    if (a.command == "show")
-        return pcxtool::show({p[0]}, pcxtool::readPicture(p[0]), a.win, a.atX, a.atY);
+    if (a.command == "show") return pcxtool::show(pcxtool::readPicture(p[0]), a.win, a.atX, a.atY);
     if (a.command == "archive list") return pcxtool::archiveList(p[0]);
     const int16_t n = pcxtool::parsePictureNumber(p[1]);
     if (a.command == "archive add")
@@ -198,14 +199,16 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     for (const std::string& arg : args)
         if (arg == "--help" || arg == "-h") {
-            std::fputs(usageText, stdout);
-            return 0;
+            std::printf(
+                "%s\nshow and archive show run the emulated PC, set up from these settings in the\n"
+                "environment, each of them optional (docs/running.md tells more):\n%s",
+                usageText, pc::settingsHelp().c_str());
+            return std::fflush(stdout) == 0 ? 0 : pcxtool::exitBad;
         }
     // A write past the file-size limit fails with EFBIG instead of killing
     // the tool halfway, so that what it was writing is taken back.
     std::signal(SIGXFSZ, SIG_IGN);
-    pc::resetMachine();
-    pc::console().echoToHost = false;  // failures are reported on stderr
+    pc::powerOnWithoutScreen();
     Arguments a;
     try {
         a = parse(args);

@@ -28,11 +28,59 @@ std::string systemReason(const char* what) {
     return what + std::string(": ") + std::strerror(errno);
 }
 
-// Reads `fd` to its end, to inputLimit bytes and one more, or, when its
-// first byte is neither the PCX mark nor the PNG signature's, to the end of
-// the first block.
-std::vector<uint8_t> readAll(int fd) {
+const std::string tooLarge =
+    "larger than 1 GiB, more than any 16-colour picture of up to 32767 x 32767 pixels";
+
+// What png, buffer and show refuse in the picture as a whole: the rules of
+// the library's windows, worded by the library, and lines too short.
+void checkWhole(const PCXheader& h) {
+    const grlibpcx::PcxWindowRule rule = grlibpcx::checkPCX(h, 0, 0, -1, -1);
+    if (rule != grlibpcx::pcxWindowFits) {
+        char text[128];
+        grlibpcx::textCheckPCX(rule, h, text, sizeof text);
+        throw Failure{text};
+    }
+    // Lines that could not hold the picture even from their first bit on.
+    if (8 * int32_t{h.bplin} < grlibpcx::widthPCX(h))
+        throw Failure{"bytes per line " + std::to_string(h.bplin) + " too small for the width"};
+}
+
+bool fitsWhole(const PCXheader& h) {
+    try {
+        checkWhole(h);
+    } catch (const Failure&) {
+        return false;
+    }
+    return true;
+}
+
+// Whether the bytes read so far already settle a refusal, so that the
+// rest need not be read: a first byte neither the PCX mark nor the PNG
+// signature's; a PNG whose signature or declared size is wrong; a PCX
+// header that png, buffer and show refuse.
+bool refusalSettled(const std::vector<uint8_t>& bytes) {
+    if (bytes[0] == pngFirstByte) {
+        static constexpr size_t ihdrEnd = 33;  // the signature and the whole IHDR chunk
+        if (bytes.size() < ihdrEnd) return false;
+        const auto size = pngDeclaredSize(bytes);
+        return !size || size->first == 0 || size->second == 0 || size->first > largestSide ||
+               size->second > largestSide;
+    }
+    if (bytes[0] != pcxManufacturer) return true;
+    if (bytes.size() < grlibpcx::pcxHeaderSize) return false;
+    PCXheader h{};
+    uint8_t colours[48];
+    return grlibpcx::checkHeaderPCX(nullptr, bytes.data(), grlibpcx::pcxHeaderSize, &h, colours) !=
+               grlibpcx::pcxHeaderFits ||
+           !planar16(h) || !fitsWhole(h);
+}
+
+// Reads `fd` to its end, to inputLimit bytes and one more, or until its
+// first bytes settle a refusal; `expected` bytes (a regular file's size)
+// are made room for at once.
+std::vector<uint8_t> readAll(int fd, size_t expected) {
     std::vector<uint8_t> bytes;
+    bytes.reserve(expected + 1);
     for (;;) {
         const size_t at = bytes.size();
         bytes.resize(at + readBlock);
@@ -43,32 +91,13 @@ std::vector<uint8_t> readAll(int fd) {
         }
         if (got < 0) throw Failure{systemReason("read error")};
         bytes.resize(at + static_cast<size_t>(got));
-        if (got == 0 || (bytes[0] != pcxManufacturer && bytes[0] != pngFirstByte) ||
-            bytes.size() > inputLimit)
-            return bytes;
+        if (got == 0 || refusalSettled(bytes) || bytes.size() > inputLimit) return bytes;
     }
-}
-
-const std::string tooLarge =
-    "larger than 1 GiB, more than any 16-colour picture of up to 32767 x 32767 pixels";
-
-// What png, buffer and show refuse in the picture as a whole: the rules of
-// the library's windows, worded by the library, and lines too short.
-void checkWhole(const PCXheader& h) {
-    const int16_t rule = grlibpcx::checkPCX(h, 0, 0, -1, -1);
-    if (rule != grlibpcx::pcxWindowFits) {
-        char text[128];
-        grlibpcx::textCheckPCX(rule, h, text, sizeof text);
-        throw Failure{text};
-    }
-    // Lines that could not hold the picture even from their first bit on.
-    if (8 * int32_t{h.bplin} < int32_t{h.x2} - h.x1 + 1)
-        throw Failure{"bytes per line " + std::to_string(h.bplin) + " too small for the width"};
 }
 
 // The window with its -1 sizes filled in, refused with the edge it reaches past.
 Window checkedWindow(const PCXheader& h, const Window& win) {
-    const int32_t width = int32_t{h.x2} - h.x1 + 1, height = int32_t{h.y2} - h.y1 + 1;
+    const int32_t width = grlibpcx::widthPCX(h), height = grlibpcx::heightPCX(h);
     const std::string outside = "window outside the " + std::to_string(width) + " x " +
                                 std::to_string(height) + " picture: ";
     const auto n = [](int32_t v) { return std::to_string(v); };
@@ -94,47 +123,55 @@ struct Decoded {
 };
 
 // Rows `part` of the checked window `named` (the window's messages are
-// about): from a stream over the file, which finds where the data ends, and
-// for `memory` once more from the bytes in memory of their length.
-Decoded decodeRows(std::vector<uint8_t>& file, const PCXheader& header, const Window& named,
-                   const Window& part, bool memory) {
+// about) from the stream `fp` at the picture's first byte, which finds
+// where the data ends, and once more from `memory`, the file's bytes in
+// memory, when given.
+Decoded decodeRows(std::FILE* fp, const std::vector<uint8_t>* memory, const PCXheader& header,
+                   const Window& named, const Window& part) {
     const auto s = [](int32_t v) { return static_cast<int16_t>(v); };
     uint8_t* buf = grlibpcx::memoPic(s(part.w), s(part.h));
     if (!buf) throw Failure{"not enough memory for the picture buffer"};
     const size_t bytes =
         4 + size_t{4} * static_cast<size_t>(part.h) * static_cast<size_t>((part.w + 7) >> 3);
 
-    std::FILE* fp = fmemopen(file.data(), file.size(), "rb");
     PCXheader h{};
     uint8_t colours[48];
-    int16_t r = grlibpcx::pcxNoMemory;
+    int16_t r = grlibpcx::pcxNoMemory;  // getPCX's result, a PcxResult
     size_t dataEnd = 0;
     if (fp && grlibpcx::headerPCX(fp, nullptr, &h, colours) == 0) {
         r = grlibpcx::getPCX(fp, nullptr, h, buf, s(part.dx), s(part.dy), s(part.w), s(part.h));
-        dataEnd = static_cast<size_t>(std::ftell(fp));
+        dataEnd = static_cast<size_t>(ftello(fp));
     }
-    if (fp) std::fclose(fp);
     if (r == grlibpcx::pcxDone && memory)
-        r = grlibpcx::getPCXMem(file.data(), static_cast<uint32_t>(file.size()), h, buf, s(part.dx),
-                                s(part.dy), s(part.w), s(part.h));
+        r = grlibpcx::getPCXMem(memory->data(), static_cast<uint32_t>(memory->size()), h, buf,
+                                s(part.dx), s(part.dy), s(part.w), s(part.h));
     std::vector<uint8_t> out(buf, buf + bytes);
     dos::farfree(buf);
     const bool wholePicture = named.dx == 0 && named.dy == 0 &&
-                              named.w == int32_t{header.x2} - header.x1 + 1 &&
-                              named.h == int32_t{header.y2} - header.y1 + 1;
+                              named.w == grlibpcx::widthPCX(header) &&
+                              named.h == grlibpcx::heightPCX(header);
     if (r == grlibpcx::pcxTruncated)
         throw Failure{std::string("file ends before the last scan line of the ") +
                       (wholePicture ? "picture" : "window")};
-    if (r != grlibpcx::pcxDone)
-        throw Failure{"the decoder refused the picture (result " + std::to_string(r) + ")"};
+    if (r != grlibpcx::pcxDone) throw Failure{decoderText(r)};
     return {std::move(out), dataEnd};
 }
+
+// A stream over the bytes in memory, closed however the decoding ends.
+struct MemoryStream {
+    explicit MemoryStream(std::vector<uint8_t>& file)
+        : fp(fmemopen(file.data(), file.size(), "rb")) {}
+    ~MemoryStream() {
+        if (fp) std::fclose(fp);
+    }
+    std::FILE* fp;
+};
 
 // The header, which must be accepted, 16-colour planar and fit as a whole.
 PCXheader fitHeader(std::vector<uint8_t>& file) {
     PCXheader h{};
     uint8_t colours[48];
-    const int16_t rule = readHeader(file, &h, colours);
+    const grlibpcx::PcxHeaderRule rule = readHeader(file, &h, colours);
     if (rule != grlibpcx::pcxHeaderFits) throw Failure{"header rejected: " + rejection(rule, h)};
     if (!planar16(h))
         throw Failure{"not a 16-colour planar picture (nplanes " + std::to_string(h.nplanes) +
@@ -156,7 +193,7 @@ std::vector<uint8_t> readPicture(const std::string& path) {
         if (S_ISDIR(st.st_mode)) throw Failure{"is a directory, not a PCX file"};
         if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > inputLimit)
             throw Failure{tooLarge};
-        bytes = readAll(fd);
+        bytes = readAll(fd, S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 0);
     } catch (...) {
         if (!standardInput) ::close(fd);
         throw;
@@ -167,7 +204,7 @@ std::vector<uint8_t> readPicture(const std::string& path) {
     return bytes;
 }
 
-int16_t readHeader(std::vector<uint8_t>& file, PCXheader* h, uint8_t* colours) {
+grlibpcx::PcxHeaderRule readHeader(std::vector<uint8_t>& file, PCXheader* h, uint8_t* colours) {
     if (file.empty()) throw Failure{"empty file"};
     if (isPng(file)) throw Failure{"a PNG file, not a PCX file (pcxtool encode makes one of it)"};
     if (file[0] != pcxManufacturer) {
@@ -177,15 +214,22 @@ int16_t readHeader(std::vector<uint8_t>& file, PCXheader* h, uint8_t* colours) {
                       ", not the PCX mark 0x0A"};
     }
     const auto size = static_cast<uint32_t>(file.size());
-    const int16_t rule = grlibpcx::checkHeaderPCX(nullptr, file.data(), size, h, colours);
+    const grlibpcx::PcxHeaderRule rule =
+        grlibpcx::checkHeaderPCX(nullptr, file.data(), size, h, colours);
     if (rule == grlibpcx::pcxHeaderCut)
         throw Failure{"file ends within the 128-byte header (" + std::to_string(size) + " bytes)"};
     return rule;
 }
 
-std::string rejection(int16_t rule, const PCXheader& h) {
+std::string rejection(grlibpcx::PcxHeaderRule rule, const PCXheader& h) {
     char text[128];
     grlibpcx::textHeaderPCX(rule, h, text, sizeof text);
+    return text;
+}
+
+std::string decoderText(int16_t result) {
+    char text[128];
+    grlibpcx::textPCX(static_cast<grlibpcx::PcxResult>(result), text, sizeof text);
     return text;
 }
 
@@ -226,13 +270,37 @@ Window parseWindow(const std::string& text) {
 std::vector<uint8_t> decodePicture(std::vector<uint8_t>& file, const Window& win, bool memory) {
     const PCXheader h = fitHeader(file);
     const Window w = checkedWindow(h, win);
-    return decodeRows(file, h, w, w, memory).buf;
+    return decodeRows(MemoryStream(file).fp, memory ? &file : nullptr, h, w, w).buf;
 }
 
 size_t checkPicture(std::vector<uint8_t>& file, const Window& win) {
     const PCXheader h = fitHeader(file);
     const Window w = checkedWindow(h, win);
-    return decodeRows(file, h, w, {w.dx, w.dy + w.h - 1, w.w, 1}, false).dataEnd;
+    return decodeRows(MemoryStream(file).fp, nullptr, h, w, {w.dx, w.dy + w.h - 1, w.w, 1}).dataEnd;
+}
+
+std::vector<uint8_t> firstBytes(std::FILE* picture) {
+    std::vector<uint8_t> bytes(grlibpcx::pcxHeaderSize);
+    if (fseeko(picture, 0, SEEK_SET) != 0) throw Failure{systemReason("read error")};
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), picture));
+    if (std::ferror(picture)) throw Failure{systemReason("read error")};
+    return bytes;
+}
+
+std::vector<uint8_t> decodePicture(std::FILE* picture, const Window& win) {
+    std::vector<uint8_t> head = firstBytes(picture);
+    const PCXheader h = fitHeader(head);
+    const Window w = checkedWindow(h, win);
+    fseeko(picture, 0, SEEK_SET);
+    return decodeRows(picture, nullptr, h, w, w).buf;
+}
+
+size_t checkPicture(std::FILE* picture, const Window& win) {
+    std::vector<uint8_t> head = firstBytes(picture);
+    const PCXheader h = fitHeader(head);
+    const Window w = checkedWindow(h, win);
+    fseeko(picture, 0, SEEK_SET);
+    return decodeRows(picture, nullptr, h, w, {w.dx, w.dy + w.h - 1, w.w, 1}).dataEnd;
 }
 
 }  // namespace pcxtool

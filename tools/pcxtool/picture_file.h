@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,10 +41,13 @@ std::vector<uint8_t> readPicture(const std::string& path);
 // The header through checkHeaderPCX from the file's bytes, once the file
 // shows itself a PCX file (its first byte the mark 10) as long as a header:
 // the rule it breaks, or pcxHeaderFits.
-int16_t readHeader(std::vector<uint8_t>& file, grlibpcx::PCXheader* h, uint8_t* colours);
+grlibpcx::PcxHeaderRule readHeader(std::vector<uint8_t>& file, grlibpcx::PCXheader* h,
+                                   uint8_t* colours);
 
-// The library's text of the rule the header breaks.
-std::string rejection(int16_t rule, const grlibpcx::PCXheader& h);
+// The library's text of the rule the header breaks, and of a decoder's
+// result (getPCX's and writePCX's int16_t).
+std::string rejection(grlibpcx::PcxHeaderRule rule, const grlibpcx::PCXheader& h);
+std::string decoderText(int16_t result);
 
 bool planar16(const grlibpcx::PCXheader& h);
 
@@ -66,5 +70,13 @@ std::vector<uint8_t> decodePicture(std::vector<uint8_t>& file, const Window& win
 // the picture's data ends, for the whole picture the offset after its last
 // scan line.
 size_t checkPicture(std::vector<uint8_t>& file, const Window& win);
+
+// The same from a picture file read through `picture`, a stream whose
+// first byte is the file's, that can be set back to it, and that ends where
+// the file does (an archive's entry): its first bytes, up to a header's,
+// and the decoding.
+std::vector<uint8_t> firstBytes(std::FILE* picture);
+std::vector<uint8_t> decodePicture(std::FILE* picture, const Window& win);
+size_t checkPicture(std::FILE* picture, const Window& win);
 
 }  // namespace pcxtool

@@ -19,7 +19,7 @@ constexpr size_t messageSize = 200;
 struct Reading {
     const uint8_t* bytes;
     size_t size, at;
-    bool endedEarly, tooLarge;
+    bool endedEarly, refused;
     char message[messageSize];
 };
 
@@ -41,6 +41,12 @@ void keepError(png_structp png, png_const_charp message) {
 
 void ignoreWarning(png_structp, png_const_charp) {}
 
+std::string tooLarge(uint32_t w, uint32_t h) {
+    return "a PNG of " + std::to_string(w) + " x " + std::to_string(h) +
+           " pixels: larger than the " + std::to_string(largestSide) +
+           " pixels a side a picture holds";
+}
+
 // The structures libpng reads with, destroyed however the reading ends.
 struct PngReader {
     png_structp png = nullptr;
@@ -55,6 +61,8 @@ int setTransforms(png_structp png, png_infop info, PngImage& image) {
     image.width = static_cast<int>(png_get_image_width(png, info));
     image.height = static_cast<int>(png_get_image_height(png, info));
     image.indexed = type == PNG_COLOR_TYPE_PALETTE;
+    image.mayBeClear =
+        (type & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     if (image.indexed) {
         png_colorp entries = nullptr;
         int count = 0;
@@ -85,7 +93,7 @@ int setTransforms(png_structp png, png_infop info, PngImage& image) {
 // All of libpng's reading; false with the reason in r.message. Nothing here
 // outlives a longjmp but what was made before setjmp.
 bool readRows(Reading& r, PngReader& reader, PngImage& image, std::vector<uint8_t>& rows,
-              const std::function<void(const PngImage&)>& begin,
+              const std::function<bool(const PngImage&)>& begin,
               const std::function<void(int, const uint8_t*)>& row) {
     png_structp png = reader.png;
     if (setjmp(png_jmpbuf(png))) return false;
@@ -99,15 +107,23 @@ bool readRows(Reading& r, PngReader& reader, PngImage& image, std::vector<uint8_
     const png_uint_32 w = png_get_image_width(png, reader.info);
     const png_uint_32 h = png_get_image_height(png, reader.info);
     if (w > largestSide || h > largestSide) {
-        r.tooLarge = true;
-        std::snprintf(r.message, messageSize,
-                      "a PNG of %lu x %lu pixels: larger than the %d pixels a side a picture holds",
-                      static_cast<unsigned long>(w), static_cast<unsigned long>(h), largestSide);
+        r.refused = true;
+        std::snprintf(r.message, messageSize, "%s", tooLarge(w, h).c_str());
         return false;
     }
     const int passes = setTransforms(png, reader.info, image);
     const size_t rowBytes = png_get_rowbytes(png, reader.info);
-    begin(image);
+    if (passes > 1 && rowBytes * h > interlacedLimit) {
+        r.refused = true;
+        std::snprintf(r.message, messageSize,
+                      "an interlaced PNG of %lu x %lu pixels, whose rows are held whole while it "
+                      "is read: more than the %zu MB pcxtool holds (the same PNG not interlaced "
+                      "is read row by row)",
+                      static_cast<unsigned long>(w), static_cast<unsigned long>(h),
+                      interlacedLimit >> 20);
+        return false;
+    }
+    if (!begin(image)) return true;
     if (passes == 1) {
         rows.resize(rowBytes);
         for (int y = 0; y < image.height; ++y) {
@@ -128,9 +144,13 @@ bool readRows(Reading& r, PngReader& reader, PngImage& image, std::vector<uint8_
 
 }  // namespace
 
-void readPng(const std::vector<uint8_t>& bytes, const std::function<void(const PngImage&)>& begin,
+void readPng(const std::vector<uint8_t>& bytes, const std::function<bool(const PngImage&)>& begin,
              const std::function<void(int y, const uint8_t* pixels)>& row) {
     if (!isPng(bytes)) throw Failure{"not a PNG file: it does not begin with the PNG signature"};
+    // Refused by the size its first bytes declare, whatever follows them.
+    if (const auto size = pngDeclaredSize(bytes);
+        size && (size->first > largestSide || size->second > largestSide))
+        throw Failure{tooLarge(size->first, size->second)};
     Reading r{bytes.data(), bytes.size(), 0, false, false, {}};
     PngReader reader;
     reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, keepError, ignoreWarning);
@@ -140,7 +160,7 @@ void readPng(const std::vector<uint8_t>& bytes, const std::function<void(const P
     std::vector<uint8_t> rows;
     if (readRows(r, reader, image, rows, begin, row)) return;
     if (r.endedEarly) throw Failure{"truncated PNG: the file ends before its image does"};
-    if (r.tooLarge) throw Failure{r.message};
+    if (r.refused) throw Failure{r.message};
     throw Failure{std::string("damaged PNG: ") + r.message};
 }
 

@@ -2,6 +2,8 @@
 // by the DOS program of show_program.h on the emulated PC.
 #include "pcxtool/show.h"
 
+#include <algorithm>
+
 #include "program_entry.h"
 
 namespace pcxtool {
@@ -17,6 +19,27 @@ std::string failure;
 
 int program() { return showPicture(shown, failure); }
 
+// The checked picture, its file's bytes or a stream of them, whose file
+// begins with `head`, shown.
+int showChecked(std::vector<uint8_t> bytes, std::FILE* stream, std::vector<uint8_t> head,
+                Window region, int x, int y) {
+    grlibpcx::PCXheader h{};
+    uint8_t colours[48];
+    readHeader(head, &h, colours);
+    if (region.w == -1) region.w = grlibpcx::widthPCX(h) - region.dx;
+    if (region.h == -1) region.h = grlibpcx::heightPCX(h) - region.dy;
+    shown = {.bytes = std::move(bytes),
+             .stream = stream,
+             .region = region,
+             .x = x,
+             .y = y,
+             .colours = pictureColours(h)};
+    failure.clear();
+    const int status = pc::run(program);
+    if (!failure.empty()) throw Failure{failure};
+    return status;
+}
+
 }  // namespace
 
 void parseAt(const std::string& text, int& x, int& y) {
@@ -27,24 +50,18 @@ void parseAt(const std::string& text, int& x, int& y) {
     y = v[1];
 }
 
-int show(const PictureSource& source, std::vector<uint8_t> file, Window region, int x, int y) {
+int show(std::vector<uint8_t> file, Window region, int x, int y) {
     // What png and buffer refuse is refused with their messages.
     checkPicture(file, region);
-    grlibpcx::PCXheader h{};
-    uint8_t colours[48];
-    readHeader(file, &h, colours);
-    if (region.w == -1) region.w = h.x2 - h.x1 + 1 - region.dx;
-    if (region.h == -1) region.h = h.y2 - h.y1 + 1 - region.dy;
-    shown = {.source = source,
-             .bytes = source.archive ? std::vector<uint8_t>{} : std::move(file),
-             .region = region,
-             .x = x,
-             .y = y,
-             .colours = pictureColours(h)};
-    failure.clear();
-    const int status = pc::run(program);
-    if (!failure.empty()) throw Failure{failure};
-    return status;
+    std::vector<uint8_t> head(
+        file.begin(),
+        file.begin() + static_cast<long>(std::min(file.size(), grlibpcx::pcxHeaderSize)));
+    return showChecked(std::move(file), nullptr, head, region, x, y);
+}
+
+int show(std::FILE* picture, Window region, int x, int y) {
+    checkPicture(picture, region);
+    return showChecked({}, picture, firstBytes(picture), region, x, y);
 }
 
 }  // namespace pcxtool

@@ -4,21 +4,19 @@
 #include <cstdio>
 #include <string>
 
-#include "bios/power_on.h"
 #include "pcxtool/commands.h"
 #include "pcxtool/show.h"
-#include "runtime/console.h"
+#include "program_entry.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fputs("usage: pcxtool_show FILE (its page starts it with the file chosen)\n", stderr);
         return pcxtool::exitBad;
     }
-    pc::resetMachine();
-    pc::console().echoToHost = false;  // failures are reported on stderr
+    pc::powerOnWithoutScreen();
     const std::string path = argv[1];
     try {
-        return pcxtool::show({path}, pcxtool::readPicture(path), pcxtool::Window{}, 0, 0);
+        return pcxtool::show(pcxtool::readPicture(path), pcxtool::Window{}, 0, 0);
     } catch (const pcxtool::Failure& f) {
         const std::string& subject = f.path.empty() ? path : f.path;
         std::fprintf(stderr, "pcxtool: %s: %s\n", subject.c_str(), f.message.c_str());

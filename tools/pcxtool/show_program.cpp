@@ -11,7 +11,6 @@
 #include "grlibpcx.h"
 #include "pcxtool/commands.h"
 #include "pcxtool/virtual_screen.h"
-#include "vga_ports.h"
 
 namespace pcxtool {
 
@@ -24,29 +23,30 @@ constexpr int keyEsc = 27;
 constexpr int scanHome = 0x47, scanUp = 0x48, scanPageUp = 0x49, scanLeft = 0x4B;
 constexpr int scanRight = 0x4D, scanEnd = 0x4F, scanDown = 0x50, scanPageDown = 0x51;
 
-std::string decoderFailure(int16_t result) {
-    switch (result) {
-    case grlibpcx::pcxNoMemory: return "not enough memory for the scan-line buffer";
-    case grlibpcx::pcxTruncated: return "file ends before the last scan line of the picture";
-    default: return "the decoder refused the window (result " + std::to_string(result) + ")";
-    }
-}
+// Input Status 1 lies 6 above the CRT controller's index port, which the BIOS
+// keeps in the word at 0040:0063; its bit 3 is set during vertical retrace.
+constexpr uint16_t biosDataSegment = 0x40, bdaCrtcPort = 0x63, inputStatus1FromCrtc = 6;
+constexpr uint8_t verticalRetrace = 0x08;
 
 // Where each drawing reads the picture: the bytes of its own file, in
-// memory of their length, or the archive stream that PosPoint sets at it.
+// memory of their length, or the stream of an archive's entry.
 class PictureReader {
 public:
     explicit PictureReader(const ShowPicture& p) : picture_(p) {}
 
     // Canvas rectangle `part` of the picture at display pixel (xS, yS).
     bool draw(const Rect& part, int16_t xS, int16_t yS, std::string& failure) {
-        std::FILE* fp = nullptr;
-        if (picture_.source.archive && !(fp = findInArchive(failure))) return false;
+        std::FILE* fp = picture_.stream;
+        if (fp && fseeko(fp, 0, SEEK_SET) != 0) {
+            failure = "the archive can no longer be read";
+            return false;
+        }
         const std::vector<uint8_t>& bytes = picture_.bytes;
         const auto size = static_cast<uint32_t>(bytes.size());
         grlibpcx::PCXheader h{};
         uint8_t colours[48];
-        const int16_t rule = grlibpcx::checkHeaderPCX(fp, bytes.data(), size, &h, colours);
+        const grlibpcx::PcxHeaderRule rule =
+            grlibpcx::checkHeaderPCX(fp, bytes.data(), size, &h, colours);
         if (rule != grlibpcx::pcxHeaderFits) {
             failure = "header rejected: " + rejection(rule, h);
             return false;
@@ -57,23 +57,11 @@ public:
         const int16_t result =
             fp ? grlibpcx::writePCX(fp, nullptr, h, xS, yS, dx, dy, s(part.w), s(part.h))
                : grlibpcx::writePCXMem(bytes.data(), size, h, xS, yS, dx, dy, s(part.w), s(part.h));
-        if (result != grlibpcx::pcxDone) failure = decoderFailure(result);
+        if (result != grlibpcx::pcxDone) failure = decoderText(result);
         return result == grlibpcx::pcxDone;
     }
 
 private:
-    // The archive stream at the picture (the archive is only searched, so a
-    // picture that has gone makes PosPoint fail rather than append); the
-    // reason when there is none.
-    std::FILE* findInArchive(std::string& failure) {
-        const PictureSource& s = picture_.source;
-        if (grlibpcx::PosPoint(s.path.c_str(), s.number, "") == 0) return grlibpcx::fp;
-        failure = grlibpcx::fp
-                      ? "picture " + std::to_string(s.number) + " is no longer in the archive"
-                      : "the archive can no longer be opened for reading and updating";
-        return nullptr;
-    }
-
     const ShowPicture& picture_;
 };
 
@@ -145,11 +133,12 @@ void takeKeys(Motion& m, const VirtualScreen& screen, uint64_t frame, bool wait)
 
 // Waits for the next vertical retrace to begin, or less while a key is pending.
 void awaitFrameOrKey() {
-    const uint16_t status = grlibpcx::inputStatus1Port();
-    while (dos::inportb(status) & grlibpcx::verticalRetrace) {
+    const auto status =
+        static_cast<uint16_t>(dos::peek(biosDataSegment, bdaCrtcPort) + inputStatus1FromCrtc);
+    while (dos::inportb(status) & verticalRetrace) {
         if (dos::kbhit()) return;
     }
-    while (!(dos::inportb(status) & grlibpcx::verticalRetrace)) {
+    while (!(dos::inportb(status) & verticalRetrace)) {
         if (dos::kbhit()) return;
     }
 }

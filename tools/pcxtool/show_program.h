@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,21 +12,15 @@
 
 namespace pcxtool {
 
-// Where show reads its picture: a PCX file of its own, whose bytes it was
-// given, or picture `number` of the archive `path`, which the program finds
-// with PosPoint before each drawing.
-struct PictureSource {
-    std::string path;
-    bool archive = false;
-    int16_t number = 0;
-};
-
 // What show shows: the region of the picture (its W and H filled in, within
 // the picture, the lines it needs there in full) with its top-left at
 // screen pixel (x, y), in the picture's colours.
 struct ShowPicture {
-    PictureSource source;
-    std::vector<uint8_t> bytes;  // the picture file's, for a picture of its own
+    // The picture file's bytes; or, for an archive's picture, a stream of
+    // them (as picture_file.h reads one), set back to its first byte for
+    // each drawing.
+    std::vector<uint8_t> bytes;
+    std::FILE* stream = nullptr;
     Window region;
     int x = 0, y = 0;
     PictureColours colours;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "pcx_encoder/pcx_encoder.h"
 
@@ -50,10 +51,11 @@ uint8_t clampByte(int32_t v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)
 
 }  // namespace
 
-StandardMapping::StandardMapping(int width, bool dither, uint8_t transparent)
+StandardMapping::StandardMapping(int width, bool dither, uint8_t transparent, bool reserved)
     : width_(width),
       dither_(dither),
       transparent_(transparent),
+      reserved_(reserved),
       nearest_(size_t{1} << 24, unknownColour) {
     if (dither_) {
         thisRow_.assign(3 * static_cast<size_t>(width + 2), 0);
@@ -65,12 +67,13 @@ uint8_t StandardMapping::nearest(uint8_t red, uint8_t green, uint8_t blue) {
     uint8_t& known = nearest_[static_cast<size_t>(red) << 16 | green << 8 | blue];
     if (known != unknownColour) return known;
     const Lab p = labOf(red, green, blue);
-    double best = 0;
+    double best = std::numeric_limits<double>::infinity();
     for (size_t i = 0; i < 16; ++i) {
+        if (reserved_ && i == transparent_) continue;
         const Lab& s = standardLab()[i];
         const double d =
             (p.l - s.l) * (p.l - s.l) + (p.a - s.a) * (p.a - s.a) + (p.b - s.b) * (p.b - s.b);
-        if (i == 0 || d < best) {
+        if (d < best) {
             best = d;
             known = static_cast<uint8_t>(i);
         }

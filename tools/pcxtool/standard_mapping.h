@@ -12,20 +12,22 @@ namespace pcxtool {
 
 class StandardMapping {
 public:
-    // For rows of `width` pixels; `dither` for error diffusion;
-    // fully transparent pixels take colour `transparent`.
-    StandardMapping(int width, bool dither, uint8_t transparent);
+    // For rows of `width` pixels; `dither` for error diffusion; fully
+    // transparent pixels take colour `transparent`, and with `reserved` no
+    // other pixel does.
+    StandardMapping(int width, bool dither, uint8_t transparent, bool reserved);
 
     // One row of red, green, blue, alpha pixels, from the top, into colour numbers.
     void mapRow(const uint8_t* rgba, uint8_t* colours);
 
-    // The nearest standard colour to an 8-bit sRGB colour.
+    // The nearest standard colour to an 8-bit sRGB colour (not the reserved one).
     uint8_t nearest(uint8_t red, uint8_t green, uint8_t blue);
 
 private:
     int width_;
     bool dither_;
     uint8_t transparent_;
+    bool reserved_;
     std::vector<uint8_t> nearest_;  // by 24-bit colour; unknownColour until computed
     // The error owed to this row and the next, in sixteenths, three a pixel
     // with one pixel of room at each end.

@@ -55,6 +55,7 @@ void HeadlessFrontEnd::present(const Frame& frame) {
 }
 
 bool HeadlessFrontEnd::pollInput() {
+    session_.inspect();
     const uint64_t now = machine().ns;
     mouse_.play(now);
     session_.typeDueKeys(now);

@@ -172,8 +172,10 @@ std::unique_ptr<pc::FrontEnd> openFrontEnd(const pc::RunSettings& settings, int&
         session = &headless->session();
         frontEnd = std::move(headless);
     }
-    if (const std::string& error = session->recordingError(); !error.empty()) {
-        pc::tellUser(pc::settingRefusal("VGAPC_RECORD", error));
+    for (const auto& [setting, error] : {std::pair{"VGAPC_RECORD", session->recordingError()},
+                                         std::pair{"VGAPC_INSPECT", session->snapshotError()}}) {
+        if (error.empty()) continue;
+        pc::tellUser(pc::settingRefusal(setting, error));
         frontEnd->finish();
         status = pc::exitStatus::badSetting;
         return nullptr;
@@ -190,7 +192,10 @@ int endOfRun(int status, bool presentLastPicture) {
     if (presentLastPicture) pc::presentFinalPicture();
     bool written = true;
     if (session && !session->finish()) {
-        pc::tellUser("VGAPC_RECORD: " + session->recordingError());
+        if (!session->recordingError().empty())
+            pc::tellUser("VGAPC_RECORD: " + session->recordingError());
+        if (!session->snapshotError().empty())
+            pc::tellUser("VGAPC_INSPECT: " + session->snapshotError());
         written = false;
     }
     written = writeStatistics() && written;

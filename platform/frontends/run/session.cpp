@@ -12,6 +12,7 @@
 #include "frontends/recording/file_beside.h"
 #include "frontends/recording/png_file.h"
 #include "frontends/run/host_message.h"
+#include "inspect/snapshot_json.h"
 
 namespace {
 
@@ -59,6 +60,25 @@ std::string withReason(const std::string& what, const std::error_code& error) {
     return what + ": " + error.message();
 }
 
+// The folder of `path` is there and can be written in: empty, or why not.
+std::string folderRefusal(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) return "no folder " + folder.string() + " for " + path;
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return withReason("cannot write in " + folder.string(),
+                          std::error_code(errno, std::generic_category()));
+    return "";
+}
+
+std::string seconds(uint64_t ns) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f s", static_cast<double>(ns) / 1e9);
+    return text;
+}
+
 }  // namespace
 
 namespace pc {
@@ -69,6 +89,32 @@ Session::Session(SessionOptions options) : options_(std::move(options)), keys_(o
         gif_ = std::make_unique<GifRecorder>(options_.gifPath);
         recordingError_ = gif_->error();
     }
+    for (const ScriptedSnapshot& due : options_.snapshots)
+        if (snapshotError_.empty()) snapshotError_ = folderRefusal(due.path);
+    if (!options_.snapshots.empty()) inspector_.due(options_.snapshots.front().ns);
+}
+
+void Session::inspect() {
+    if (!inspector_.poll()) return;
+    const Snapshot& snapshot = inspector_.snapshot();
+    const std::vector<ScriptedSnapshot>& due = options_.snapshots;
+    for (; nextSnapshot_ < due.size() && due[nextSnapshot_].ns <= snapshot.ns; ++nextSnapshot_)
+        writeSnapshot(snapshot, due[nextSnapshot_].path);
+    inspector_.due(nextSnapshot_ < due.size() ? std::optional(due[nextSnapshot_].ns)
+                                              : std::nullopt);
+}
+
+// Whole or not at all, as a recording's files are.
+void Session::writeSnapshot(const Snapshot& snapshot, const std::string& path) {
+    if (!snapshotError_.empty()) return;
+    FileBeside file(path);
+    std::string error = file.error();
+    const std::string text = snapshotJson(snapshot);
+    if (error.empty() &&
+        ::write(file.fd(), text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+        error = "cannot write " + path + ": " + std::strerror(errno);
+    if (error.empty() && !file.putInPlace()) error = file.error();
+    snapshotError_ = error;
 }
 
 // Frames of an earlier recording would mix with this one's, so they go; the
@@ -114,6 +160,23 @@ void Session::record(const Frame& frame) {
 }
 
 bool Session::finish() {
+    const std::vector<ScriptedSnapshot>& due = options_.snapshots;
+    if (nextSnapshot_ < due.size() && snapshotError_.empty()) {
+        const Snapshot last = inspector_.snapshotNow();
+        std::string files;
+        for (; nextSnapshot_ < due.size(); ++nextSnapshot_) {
+            writeSnapshot(last, due[nextSnapshot_].path);
+            files += (files.empty() ? "" : ", ") + due[nextSnapshot_].path;
+        }
+        if (snapshotError_.empty())
+            tellUser("VGAPC_INSPECT: the program ended at " + seconds(last.ns) +
+                     " of emulated time: " + files + " hold" +
+                     (files.find(',') == std::string::npos ? "s" : "") + " the PC as it left it");
+    }
+    return finishRecording() && snapshotError_.empty();
+}
+
+bool Session::finishRecording() {
     if (!gif_) return recordingError_.empty();
     if (!gif_->finish() && recordingError_.empty()) recordingError_ = gif_->error();
     if (const int frames = gif_->approximatedFrames(); frames > 0 && recordingError_.empty())

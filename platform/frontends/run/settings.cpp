@@ -131,6 +131,13 @@ bool readSeconds(const std::string& value, RunSettings& s, std::string&) {
     return true;
 }
 
+bool readInspect(const std::string& value, RunSettings& s, std::string& detail) {
+    auto snapshots = pc::parseSnapshotScript(value, detail);
+    if (!snapshots) return false;
+    s.session.snapshots = std::move(*snapshots);
+    return true;
+}
+
 bool readStats(const std::string& value, RunSettings& s, std::string&) {
     s.statsPath = value;
     return true;
@@ -158,6 +165,10 @@ constexpr pc::Setting table[] = {
     {"VGAPC_SECONDS", "a number of emulated seconds above 0, such as 10 or 2.5", true, true,
      readSeconds},
     {"VGAPC_STATS", "a file that can be written", true, true, readStats},
+    {"VGAPC_INSPECT",
+     "snapshots of the machine as JSON files at emulated milliseconds, ms:FILE.json,... such as "
+     "500:start.json,2000:later.json",
+     true, true, readInspect},
     {"VGAPC_BUS", "isa, local or instant", true, true, readBus},
     {"VGAPC_SCANOUT", "beam or frame", true, true, readScanOut},
     {"VGAPC_CLOCK",
@@ -270,6 +281,8 @@ SettingsRead readSettings(const std::function<const char*(const char*)>& lookup,
         uint64_t lastKeyNs = 0;
         for (const ScriptedKey& key : s.session.keys) lastKeyNs = std::max(lastKeyNs, key.ns);
         for (const ScriptedMouse& point : s.mouse) lastKeyNs = std::max(lastKeyNs, point.ns);
+        for (const ScriptedSnapshot& due : s.session.snapshots)
+            lastKeyNs = std::max(lastKeyNs, due.ns);
         s.session.stopAfterNs = lastKeyNs + defaultTimeLimitNs;
         s.session.announceStop = true;
     }

@@ -8,18 +8,6 @@ namespace {
 
 constexpr uint64_t nsPerMs = 1'000'000;
 
-// The milliseconds of one entry, digits only; nullopt past latestScriptNs.
-std::optional<uint64_t> millisecondsIn(std::string_view digits) {
-    if (digits.empty()) return std::nullopt;
-    uint64_t ms = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9') return std::nullopt;
-        ms = ms * 10 + static_cast<uint64_t>(c - '0');
-        if (ms > pc::latestScriptNs / nsPerMs) return std::nullopt;
-    }
-    return ms;
-}
-
 // `before` "entry" `after`, appended piece by piece: GCC 12 at -O3 takes a
 // literal + a string for an overlapping copy (-Wrestrict) that it is not.
 std::string aboutEntry(const char* before, std::string_view entry, const char* after) {
@@ -35,6 +23,17 @@ std::string aboutEntry(const char* before, std::string_view entry, const char* a
 
 namespace pc {
 
+std::optional<uint64_t> scriptNs(std::string_view digits) {
+    if (digits.empty()) return std::nullopt;
+    uint64_t ms = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        ms = ms * 10 + static_cast<uint64_t>(c - '0');
+        if (ms > latestScriptNs / nsPerMs) return std::nullopt;
+    }
+    return ms * nsPerMs;
+}
+
 std::optional<std::vector<ScriptedKey>> parseKeyScript(const std::string& script,
                                                        std::string* fault) {
     std::vector<ScriptedKey> keys;
@@ -44,20 +43,20 @@ std::optional<std::vector<ScriptedKey>> parseKeyScript(const std::string& script
         const std::string_view entry = std::string_view(script).substr(begin, comma - begin);
         begin = comma + 1;
         const size_t colon = entry.find(':');
-        const std::optional<uint64_t> ms =
-            colon == std::string_view::npos ? std::nullopt : millisecondsIn(entry.substr(0, colon));
+        const std::optional<uint64_t> ns =
+            colon == std::string_view::npos ? std::nullopt : scriptNs(entry.substr(0, colon));
         const std::optional<KeyStroke> key =
-            ms ? keyStrokeNamed(entry.substr(colon + 1)) : std::nullopt;
+            ns ? keyStrokeNamed(entry.substr(colon + 1)) : std::nullopt;
         if (!key) {
             if (fault) *fault = aboutEntry("not ", entry, "");
             return std::nullopt;
         }
         // Keys are typed in the order written, so a script out of order is a slip.
-        if (!keys.empty() && *ms * nsPerMs < keys.back().ns) {
+        if (!keys.empty() && *ns < keys.back().ns) {
             if (fault) *fault = aboutEntry("", entry, " is earlier than the key before it");
             return std::nullopt;
         }
-        keys.push_back({*ms * nsPerMs, *key});
+        keys.push_back({*ns, *key});
     }
     return keys;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bios/key_layout.h"
@@ -19,6 +20,10 @@ struct ScriptedKey {
 // The latest emulated time a script may name, about 31 years: later times
 // would not fit beside the clock's own sums.
 inline constexpr uint64_t latestScriptNs = 1'000'000'000'000'000'000;
+
+// The emulated time of a script's entry, its milliseconds as digits only;
+// nullopt for anything else or a time past latestScriptNs.
+std::optional<uint64_t> scriptNs(std::string_view milliseconds);
 
 // "1500:space,3000:esc": keys at emulated milliseconds in time order, each a
 // name that keyStrokeNamed knows; nullopt if malformed or out of order, with

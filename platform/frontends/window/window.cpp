@@ -218,6 +218,7 @@ bool WindowFrontEnd::pollInput() {
     while (SDL_PollEvent(&event)) handle(event);
     if (x11WindowDestroyed()) closed_ = true;
     if (closed_) return false;
+    session_.inspect();
     session_.typeDueKeys(machine().ns);
     if (redrawPending_ && picture_) redrawAll();
     return true;

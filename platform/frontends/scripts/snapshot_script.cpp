@@ -1,0 +1,54 @@
+// Snapshot scripts.
+#include "frontends/scripts/snapshot_script.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+#include "frontends/scripts/key_script.h"
+
+namespace {
+
+bool endsWithJson(std::string_view path) {
+    constexpr std::string_view json = ".json";
+    if (path.size() <= json.size()) return false;
+    return std::equal(json.begin(), json.end(), path.end() - json.size(), [](char a, char b) {
+        return a == std::tolower(static_cast<unsigned char>(b));
+    });
+}
+
+}  // namespace
+
+namespace pc {
+
+std::optional<std::vector<ScriptedSnapshot>> parseSnapshotScript(const std::string& script,
+                                                                 std::string& fault) {
+    std::vector<ScriptedSnapshot> snapshots;
+    size_t begin = 0;
+    while (begin <= script.size()) {
+        const size_t comma = std::min(script.find(',', begin), script.size());
+        const std::string entry = script.substr(begin, comma - begin);
+        begin = comma + 1;
+        const size_t colon = entry.find(':');
+        const std::optional<uint64_t> ns =
+            colon == std::string::npos ? std::nullopt : scriptNs(entry.substr(0, colon));
+        const std::string path = colon == std::string::npos ? "" : entry.substr(colon + 1);
+        if (!ns || !endsWithJson(path)) {
+            fault = "not \"" + entry + "\"";
+            return std::nullopt;
+        }
+        if (!snapshots.empty() && *ns < snapshots.back().ns) {
+            fault = "\"" + entry + "\" is earlier than the snapshot before it";
+            return std::nullopt;
+        }
+        const auto same = [&](const ScriptedSnapshot& s) { return s.path == path; };
+        if (std::any_of(snapshots.begin(), snapshots.end(), same)) {
+            fault = path + " is named twice";
+            return std::nullopt;
+        }
+        snapshots.push_back({*ns, path});
+    }
+    return snapshots;
+}
+
+}  // namespace pc
