@@ -1,5 +1,7 @@
-// The page of one program of the emulated PC. The program's script defines
-// createProgram, which makes its module; this starts it with the VGAPC_*
+// The page of one program of the emulated PC. The program's script, loaded
+// here in the build the browser runs (cmake/web.cmake: with promise
+// integration, or the asyncify fallback), defines createProgram, which
+// makes its module; this starts it with the VGAPC_*
 // settings of the page's address as its environment, hands it the hooks it
 // paints and writes through (Module.page, used by the front end in
 // platform/frontends/web.cpp), and says when it ends and with what status.
@@ -9,7 +11,7 @@
 'use strict';
 
 (() => {
-    const width = 640, height = 480, bytesPerLine = width * 4;
+    const width = 640, height = 480;
     const body = document.body;
     const canvas = document.getElementById('screen');
     const box = document.getElementById('screen-box');
@@ -18,7 +20,6 @@
     const consoleText = document.getElementById('console');
     const chooser = document.getElementById('file');
     const context = canvas.getContext('2d', { alpha: false });
-    const picture = context.createImageData(width, height);
 
     // Whole device pixels for every emulated pixel: the scale counts them.
     function fit() {
@@ -33,6 +34,31 @@
     const inspector = createInspector(fit);
     window.pageInspector = inspector;  // for those who look: the snapshot shown
 
+    // Promise integration suspends the module's stack at a wait (the import
+    // pageSleep returns a promise) and makes main return a promise of its
+    // status; the fallback's asyncify does the same by itself.
+    const promiseIntegration = typeof WebAssembly.Suspending === 'function' &&
+                               typeof WebAssembly.promising === 'function';
+    const moduleName = body.dataset.program + (promiseIntegration ? '' : '.asyncify');
+    body.dataset.module = moduleName;  // for those who look: the build loaded
+    const programLoaded = new Promise((resolve, reject) => {
+        const script = document.createElement('script');
+        script.src = `${moduleName}.js`;
+        script.onload = resolve;
+        script.onerror = () => reject(new Error(`${script.src} did not load`));
+        body.append(script);
+    });
+
+    function instantiateSuspending(imports, receive) {
+        imports.env.pageSleep = new WebAssembly.Suspending(imports.env.pageSleep);
+        fetch(`${moduleName}.wasm`).then(response => response.arrayBuffer())
+            .then(bytes => WebAssembly.instantiate(bytes, imports))
+            .then(({ instance, module }) => receive({ exports: { ...instance.exports,
+                main: WebAssembly.promising(instance.exports.main) } }, module),
+                  error => { statusLine.textContent = `stopped: ${error}`; });
+        return {};
+    }
+
     function settings() {
         const environment = {};
         for (const [name, value] of new URLSearchParams(location.search))
@@ -42,9 +68,8 @@
 
     // The emulated screen before the program shows anything: black.
     function clearScreen() {
-        picture.data.fill(0);
-        for (let i = 3; i < picture.data.length; i += 4) picture.data[i] = 255;
-        context.putImageData(picture, 0, 0);
+        context.fillStyle = 'black';
+        context.fillRect(0, 0, canvas.width, canvas.height);
         delete canvas.dataset.frames;
         delete canvas.dataset.ms;
         delete canvas.dataset.images;
@@ -68,12 +93,22 @@
         message.textContent = '';
         consoleText.textContent = '';
         statusLine.textContent = 'running';
+        // The canvas's pixels as the module keeps them, painted from its
+        // memory; made again when that memory grows or the picture moves.
+        let picture = null;
         const page = {
             stopAsked: false,
             inspector,
-            paint(bytes, firstLine, lastLine) {
-                picture.data.set(bytes, firstLine * bytesPerLine);
-                context.putImageData(picture, 0, 0, 0, firstLine, width, lastLine - firstLine);
+            paint(memory, pixels, pictureWidth, pictureHeight, firstLine, lastLine) {
+                if (!picture || picture.data.buffer !== memory || picture.pixels !== pixels ||
+                    picture.width !== pictureWidth || picture.height !== pictureHeight) {
+                    const bytes = new Uint8ClampedArray(memory, pixels,
+                                                        pictureWidth * pictureHeight * 4);
+                    picture = new ImageData(bytes, pictureWidth, pictureHeight);
+                    picture.pixels = pixels;
+                }
+                context.putImageData(picture, 0, 0, 0, firstLine, pictureWidth,
+                                     lastLine - firstLine);
             },
             console(text) { consoleText.append(text); },
             // The run's counts, as VGAPC_STATS writes them on the host.
@@ -84,6 +119,7 @@
             },
         };
         const ended = createProgram({
+            instantiateWasm: promiseIntegration ? instantiateSuspending : undefined,
             noInitialRun: true,
             thisProgram: body.dataset.command,
             page,
@@ -94,8 +130,10 @@
                 Object.assign(module.ENV, settings());
                 for (const file of files) module.FS.writeFile(file.name, file.bytes);
             }],
-        }).then(module => module.ccall('main', 'number', ['number', 'number'],
-                                       commandLine(module, args), { async: true }))
+        }).then(module => promiseIntegration
+                    ? module._main(...commandLine(module, args))
+                    : module.ccall('main', 'number', ['number', 'number'],
+                                   commandLine(module, args), { async: true }))
             .then(status => { statusLine.textContent = `ended with status ${status}`; },
                   error => { statusLine.textContent = `stopped: ${error}`; });
         running = { page, ended };
@@ -112,18 +150,26 @@
         start([file.name], [{ name: file.name, bytes }]);
     }
 
-    if (!chooser) {
-        start();
-        return;
+    // The pages of the other programs start at once; pcxtool show's with
+    // each file chosen or dropped. The chooser forgets its file, so that the
+    // same one chosen again is a change and starts again.
+    function offerFiles() {
+        clearScreen();
+        statusLine.textContent = 'choose a PCX file';
+        chooser.addEventListener('change', () => {
+            const file = chooser.files[0];
+            chooser.value = '';
+            if (file) show(file);
+        });
+        canvas.addEventListener('dragover', event => event.preventDefault());
+        canvas.addEventListener('drop', event => {
+            event.preventDefault();
+            if (event.dataTransfer.files.length) show(event.dataTransfer.files[0]);
+        });
     }
-    clearScreen();
-    statusLine.textContent = 'choose a PCX file';
-    chooser.addEventListener('change', () => { if (chooser.files.length) show(chooser.files[0]); });
-    canvas.addEventListener('dragover', event => event.preventDefault());
-    canvas.addEventListener('drop', event => {
-        event.preventDefault();
-        if (event.dataTransfer.files.length) show(event.dataTransfer.files[0]);
-    });
+
+    programLoaded.then(() => (chooser ? offerFiles() : start()),
+                       error => { statusLine.textContent = `stopped: ${error.message}`; });
 })();
 
 // The right button is the PC's, not the browser's menu's.
