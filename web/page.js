@@ -59,11 +59,17 @@
         return {};
     }
 
+    // The settings of the page's address: its VGAPC_ names in their order,
+    // as often as it gives them (the module refuses one given twice), and the
+    // environment they make.
     function settings() {
-        const environment = {};
-        for (const [name, value] of new URLSearchParams(location.search))
-            if (name.startsWith('VGAPC_')) environment[name] = value;
-        return environment;
+        const names = [], environment = {};
+        for (const [name, value] of new URLSearchParams(location.search)) {
+            if (!name.startsWith('VGAPC_')) continue;
+            names.push(name);
+            environment[name] = value;
+        }
+        return { names, environment };
     }
 
     // The emulated screen before the program shows anything: black.
@@ -96,7 +102,9 @@
         // The canvas's pixels as the module keeps them, painted from its
         // memory; made again when that memory grows or the picture moves.
         let picture = null;
+        const { names, environment } = settings();
         const page = {
+            settingNames: names,
             stopAsked: false,
             inspector,
             paint(memory, pixels, pictureWidth, pictureHeight, firstLine, lastLine) {
@@ -127,7 +135,7 @@
             printErr: line => message.append(line + '\n'),
             onAbort: what => { statusLine.textContent = `stopped: ${what}`; },
             preRun: [module => {
-                Object.assign(module.ENV, settings());
+                Object.assign(module.ENV, environment);
                 for (const file of files) module.FS.writeFile(file.name, file.bytes);
             }],
         }).then(module => promiseIntegration
