@@ -31,9 +31,17 @@ run:
 	  echo "Recording: $(abspath $(BUILD))/tirlo.gif"; \
 	fi
 
+# Every test, the web pages' too where the web build's packages are there or
+# can be installed; the last lines name the tests skipped, why, and the
+# command that runs them.
 test:
 	@tools/install-deps test
-	cmake --workflow --preset default
+	@if tools/install-deps web 2>/dev/null; then \
+	  $(MAKE) web || echo "make web failed: the web pages' tests are skipped"; \
+	fi
+	@rm -f $(BUILD)/test-results.xml
+	@cmake --workflow --preset default; status=$$?; \
+	  tools/skipped-tests $(BUILD)/test-results.xml; exit $$status
 
 # The web build's own toolchain (emscripten) and folder, and the npm packages
 # its tests drive Chromium with, from the committed lock file.
@@ -41,9 +49,13 @@ web:
 	@tools/install-deps web
 	cmake --preset web >/dev/null
 	cmake --build --preset web
-	npm ci --no-audit --no-fund --loglevel=error
+	@$(MAKE) node_modules/.package-lock.json
 	@echo "The pages: $(abspath build-web/site)/index.html; serve them with"
 	@echo "  python3 -m http.server --bind 127.0.0.1 --directory build-web/site"
+
+# The npm packages, installed again only when the lock file changes.
+node_modules/.package-lock.json: package.json package-lock.json
+	npm ci --no-audit --no-fund --loglevel=error
 
 format:
 	@tools/install-deps format

@@ -2,8 +2,8 @@
 # Runs every benchmark in BENCH_DIR for a moment, as CI does so that none of
 # them rots: a tiny minimum time per benchmark, the archive benchmark on a
 # small archive, the window's benchmarks in an Xvfb of their own where Xvfb
-# is installed, and the web page's against the build's programs where the
-# web build (make web) is there. Fails when a benchmark fails or reports an
+# is installed, the inspector's cost while closed, and the web page's
+# against the build's programs where the web build (make web) is there. Fails when a benchmark fails or reports an
 # error.
 #   bench/run_briefly.sh BENCH_DIR
 set -u
@@ -29,6 +29,9 @@ for bench in "$dir"/bench_*; do
     fi
 done
 root=$(dirname "$0")/..
+# The inspector's cost while closed, this build against itself.
+bash "$root/bench/inspector_closed.sh" "$dir/../bin" "$dir/../bin" --briefly ||
+    { echo "FAIL: inspector_closed.sh"; failures=$((failures + 1)); }
 if [ -f "$root/build-web/site/index.html" ] && [ -d "$root/node_modules/playwright-core" ]; then
     node "$root/bench/web_vs_native.mjs" "$dir/../bin" "$root/build-web" --briefly ||
         { echo "FAIL: web_vs_native.mjs"; failures=$((failures + 1)); }

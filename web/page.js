@@ -30,6 +30,8 @@
     }
     window.addEventListener('resize', fit);
     fit();
+    const inspector = createInspector(fit);
+    window.pageInspector = inspector;  // for those who look: the snapshot shown
 
     function settings() {
         const environment = {};
@@ -68,6 +70,7 @@
         statusLine.textContent = 'running';
         const page = {
             stopAsked: false,
+            inspector,
             paint(bytes, firstLine, lastLine) {
                 picture.data.set(bytes, firstLine * bytesPerLine);
                 context.putImageData(picture, 0, 0, 0, firstLine, width, lastLine - firstLine);

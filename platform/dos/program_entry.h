@@ -7,6 +7,8 @@
 //     int main(int argc, char* argv[]) { return pc::run(program, argc, argv, "What it does."); }
 #pragma once
 
+#include <string>
+
 namespace pc {
 
 // The command line first: `--help` (or `-h`) prints the usage on stdout
@@ -25,6 +27,11 @@ int run(int (*program)(), int argc, char* argv[], const char* about);
 // that signal (at once for a second signal, or when the run has not ended
 // 2 s after the first).
 int run(int (*program)());
+
+// The VGAPC_* settings that set up the PC, a line each, as run's --help
+// lists them: for a tool with a command line of its own whose commands run
+// a program through run.
+std::string settingsHelp();
 
 // For a host tool that calls the library itself, outside a run (pcxtool's
 // info, png and buffer): switches the PC on as run does, with no front end

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Every program and tool the build makes answers --help with its usage on
-# stdout and status 0, running nothing; refuses an option it does not know
+# stdout and status 0, running nothing, and where it lists the VGAPC_*
+# settings (every program of the emulated PC, and pcxtool, whose show runs
+# one) points to docs/running.md for more; refuses an option it does not know
 # with one line on stderr and status 2; and a program of the emulated PC,
 # which takes no arguments, refuses any argument so, before it starts.
 #   bash command_line_test.sh BIN_DIR DATA_DIR
@@ -37,6 +39,11 @@ for program in "$bin"/*; do
     [ -s "$work/err" ] && fail "$name --help: something on stderr: $(head -c 300 "$work/err")"
     [ -z "$(ls -A "$work/run")" ] || fail "$name --help wrote $(ls -A "$work/run")"
     takes_none=$(grep -c "takes no arguments" "$work/out")
+    if [ "$takes_none" != 0 ] || [ "$name" = pcxtool ]; then
+        grep -q "VGAPC_RECORD" "$work/out" || fail "$name --help lists no VGAPC_* settings"
+        grep -q "docs/running.md" "$work/out" || fail "$name --help does not point to docs/running.md"
+    fi
+    grep -q "README" "$work/out" && fail "$name --help points to the README: $(grep README "$work/out")"
     answer "$program" --no-such-option
     refused "$name --no-such-option"
     if [ "$takes_none" != 0 ]; then

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "vga/scanout.h"
@@ -237,7 +238,32 @@ TEST_P(ScanOut, TheLinesShowingAByteAreTheLinesThatFetchIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, ScanOut, testing::ValuesIn(settings));
+// A setting by the registers where it differs from mode 12h's, such as
+// "start1234_pan3": the name of its case.
+std::string settingName(const testing::TestParamInfo<Setting>& p) {
+    const Setting& s = p.param;
+    const Setting mode12 = settings[0];
+    std::string name;
+    const auto field = [&](bool differs, const char* label, unsigned value, const char* format) {
+        if (!differs) return;
+        char text[24];
+        std::snprintf(text, sizeof text, format, value);
+        name += (name.empty() ? "" : "_") + std::string(label) + text;
+    };
+    field(s.start != mode12.start, "start", s.start, "%04X");
+    field(s.offset != mode12.offset, "offset", s.offset, "%02X");
+    field(s.panning != mode12.panning, "pan", s.panning, "%u");
+    field(s.planeEnable != mode12.planeEnable, "planes", s.planeEnable, "%X");
+    field(s.modeControl != mode12.modeControl, "mode", s.modeControl, "%02X");
+    field(s.colorSelect != mode12.colorSelect, "select", s.colorSelect, "%X");
+    field(s.pelMask != mode12.pelMask, "pel", s.pelMask, "%02X");
+    field(s.lineCompare != mode12.lineCompare, "compare", s.lineCompare, "%u");
+    field(s.scanLines != mode12.scanLines, "scan", s.scanLines, "%02X");
+    field(s.displayEnd != mode12.displayEnd, "end", s.displayEnd, "%u");
+    field(s.presetRowScan != mode12.presetRowScan, "preset", s.presetRowScan, "%u");
+    return name.empty() ? "mode12h" : name;
+}
+INSTANTIATE_TEST_SUITE_P(Settings, ScanOut, testing::ValuesIn(settings), settingName);
 
 // The sixteen colours of mode 12h as its registers are documented: palette
 // 00 01 02 03 04 05 14 07 38-3F over the 64-colour DAC table.

@@ -105,8 +105,14 @@ TEST_P(WriteModeFunction, MatchesThePipelineModel) {
                     }
 }
 
+std::string modeAndFunction(const testing::TestParamInfo<std::tuple<int, int>>& p) {
+    const char* const functions[] = {"replace", "and", "or", "xor"};
+    return "writeMode" + std::to_string(std::get<0>(p.param)) + "_" +
+           functions[std::get<1>(p.param)];
+}
 INSTANTIATE_TEST_SUITE_P(AllModes, WriteModeFunction,
-                         testing::Combine(testing::Range(0, 4), testing::Range(0, 4)));
+                         testing::Combine(testing::Range(0, 4), testing::Range(0, 4)),
+                         modeAndFunction);
 
 // Cases worked out by hand from the register descriptions.
 struct HandCase {

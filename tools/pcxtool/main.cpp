@@ -199,8 +199,11 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     for (const std::string& arg : args)
         if (arg == "--help" || arg == "-h") {
-            std::fputs(usageText, stdout);
-            return 0;
+            std::printf(
+                "%s\nshow and archive show run the emulated PC, set up from these settings in the\n"
+                "environment, each of them optional (docs/running.md tells more):\n%s",
+                usageText, pc::settingsHelp().c_str());
+            return std::fflush(stdout) == 0 ? 0 : pcxtool::exitBad;
         }
     // A write past the file-size limit fails with EFBIG instead of killing
     // the tool halfway, so that what it was writing is taken back.

@@ -11,14 +11,16 @@
 
 namespace pc {
 
+std::string settingsHelp() { return settingsUsage(); }
+
 int run(int (*program)(), int argc, char* argv[], const char* about) {
     const std::string name = program_invocation_short_name;
     if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
         std::printf(
             "usage: %s\n%s\n\nA program on the emulated PC. It takes no arguments; the "
             "PC is set up from these\nsettings in the environment, each of them optional "
-            "(the README tells more):\n%s",
-            name.c_str(), about, settingsUsage().c_str());
+            "(docs/running.md tells more):\n%s",
+            name.c_str(), about, settingsHelp().c_str());
         return std::fflush(stdout) == 0 ? 0 : exitStatus::badSetting;
     }
     if (argc > 1) {

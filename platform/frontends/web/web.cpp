@@ -9,11 +9,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "bios/keyboard.h"
 #include "bios/mouse_driver.h"
 #include "frontends/web/web_keys.h"
+#include "inspect/memory_pictures.h"
+#include "inspect/snapshot_json.h"
 #include "machine/machine.h"
 #include "runtime/console.h"
 #include "trace/trace.h"
@@ -44,6 +47,24 @@ EM_JS(void, pageFrame, (double ms, double frames, double images),
 
 // The page wants the program gone (the visitor chose another picture).
 EM_JS(int, pageAsksToStop, (), { return Module.page.stopAsked ? 1 : 0; });
+
+// The inspector panel: whether it is open, and the visitor's commands, one
+// at a time (inspectorPause, inspectorStep, inspectorResume; 0 for none).
+EM_JS(int, pageInspectorOpen, (), { return Module.page.inspector.open ? 1 : 0; });
+EM_JS(int, pageInspectorCommand, (), { return Module.page.inspector.commands.shift() || 0; });
+EM_JS(void, pageInspect,
+      (const char* json, size_t length, const uint8_t* colour, int width, int height,
+       const uint8_t* planes, int planeWidth, int planeHeight),
+      {
+          Module.page.inspector.show(
+              JSON.parse(new TextDecoder().decode(HEAPU8.subarray(json, json + length))),
+              HEAPU8.subarray(colour, colour + width * height * 4), width, height,
+              HEAPU8.subarray(planes, planes + 4 * planeWidth * planeHeight * 4), planeWidth,
+              planeHeight);
+      });
+constexpr int inspectorPause = 1, inspectorStep = 2, inspectorResume = 3;
+constexpr int planeShrink = 2;  // the planes at half the colour picture's size
+constexpr unsigned pausedSleepMs = 16;
 
 // 0x00RRGGBB to the canvas's bytes red, green, blue, alpha.
 uint32_t canvasPixel(uint32_t rgb) {
@@ -124,8 +145,60 @@ void WebFrontEnd::present(const Frame& frame) {
               static_cast<double>(trace().imagesPut));
 }
 
+void WebFrontEnd::takeInspectorCommands() {
+    inspector_.watch(pageInspectorOpen() != 0);
+    for (int command; (command = pageInspectorCommand()) != 0;) {
+        if (command == inspectorPause) inspector_.pause();
+        else if (command == inspectorStep) inspector_.step();
+        else if (command == inspectorResume) inspector_.resume();
+    }
+}
+
+// The pictures in the canvas's byte order, then the JSON with them.
+void WebFrontEnd::showSnapshot(const Snapshot& snapshot) {
+    const Picture colour = colourPicture(snapshot);
+    std::vector<uint32_t> colourBytes(colour.rgb.size());
+    std::transform(colour.rgb.begin(), colour.rgb.end(), colourBytes.begin(), canvasPixel);
+    std::vector<uint32_t> planeBytes;
+    int planeWidth = 0, planeHeight = 0;
+    for (int plane = 0; plane < 4; ++plane) {
+        const Picture p = planePicture(snapshot, plane, planeShrink);
+        planeWidth = p.width;
+        planeHeight = p.height;
+        std::transform(p.rgb.begin(), p.rgb.end(), std::back_inserter(planeBytes), canvasPixel);
+    }
+    const std::string json = snapshotJson(snapshot);
+    pageInspect(json.data(), json.size(), reinterpret_cast<const uint8_t*>(colourBytes.data()),
+                colour.width, colour.height, reinterpret_cast<const uint8_t*>(planeBytes.data()),
+                planeWidth, planeHeight);
+}
+
+// Once a frame: the panel's commands, its snapshot, and while paused the
+// page's turn until the visitor steps or resumes. The clock then goes on
+// from where it stood, so that the pause makes no burst; false if the page
+// wants the program gone meanwhile.
+bool WebFrontEnd::inspect() {
+    if (machine().framesDone == inspectedFrame_) return true;
+    inspectedFrame_ = machine().framesDone;
+    takeInspectorCommands();
+    if (inspector_.poll()) showSnapshot(inspector_.snapshot());
+    if (!inspector_.paused()) return true;
+    bool shown = inspector_.watching();
+    while (inspector_.paused()) {
+        flushConsole();
+        emscripten_sleep(pausedSleepMs);
+        if (pageAsksToStop()) return false;
+        takeInspectorCommands();
+        if (inspector_.watching() && !shown) showSnapshot(inspector_.snapshotNow());
+        shown = inspector_.watching();
+    }
+    originMs_ = lastYieldMs_ = emscripten_get_now();
+    emulatedOrigin_ = machine().ns;
+    return true;
+}
+
 bool WebFrontEnd::pollInput() {
-    if (pageAsksToStop()) return false;
+    if (pageAsksToStop() || !inspect()) return false;
     while (!events_.empty()) {
         // Popped first: a move draws the driver's pointer, whose bus time may
         // reach a retrace, where input is polled again.

@@ -3,7 +3,9 @@
 // keyboard buffer and the mouse driver, the console's output shown below it,
 // and the emulated clock held to the page's. The program blocks in the
 // PC's calls as on the other front ends; waiting, it sleeps and the page
-// runs (asyncify), painting and taking input.
+// runs (asyncify), painting and taking input. The page's inspector panel,
+// while open, gets each frame's snapshot as JSON and display memory as
+// pictures, and holds the clock for a pause and a step.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include "frontends/run/settings.h"
 #include "frontends/scripts/mouse_script.h"
 #include "frontends/scripts/scripted_keys.h"
+#include "inspect/inspector.h"
 #include "machine/front_end.h"
 
 namespace pc {
@@ -46,6 +49,9 @@ public:
 private:
     void flushConsole();
     double pageMsAt(uint64_t ns) const;
+    bool inspect();
+    void takeInspectorCommands();
+    void showSnapshot(const Snapshot& snapshot);
 
     std::vector<uint32_t> rgba_;  // the canvas's pixels, red in the lowest byte
     std::deque<PageEvent> events_;
@@ -58,6 +64,8 @@ private:
     uint64_t framesPresented_ = 0;
     size_t consoleShown_ = 0;  // console bytes already on the page
     bool finished_ = false;
+    Inspector inspector_;
+    uint64_t inspectedFrame_ = 0;
 };
 
 }  // namespace pc
