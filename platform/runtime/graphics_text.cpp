@@ -44,7 +44,8 @@ void textPixels(const char* s, int left, int top, int boxHeight, bool vertical,
     for (int k = 0; k < count; ++k) {
         const int cellLeft = vertical ? left : left + k * cell;
         const int cellTop = vertical ? top + boxHeight - (k + 1) * cell : top;
-        if (!clip.contains(cellLeft, cellTop) || !clip.contains(cellLeft + cell - 1, cellTop + cell - 1))
+        if (!clip.contains(cellLeft, cellTop) ||
+            !clip.contains(cellLeft + cell - 1, cellTop + cell - 1))
             continue;
         const auto glyph = pc::font8x8.glyph(static_cast<uint8_t>(s[k]));
         for (int row = 0; row < glyphSize; ++row)

@@ -23,8 +23,8 @@ struct Clip {
 // from (x, y) by the justification; then each glyph's set dots as squares,
 // the characters from the left (or from the bottom up, a glyph's top row at
 // the box's left), each only if its whole cell lies within the clip.
-void modelText(Screen& s, const std::string& text, int x, int y, int size, bool vertical,
-               int horiz, int vert, int colour, const Clip& c) {
+void modelText(Screen& s, const std::string& text, int x, int y, int size, bool vertical, int horiz,
+               int vert, int colour, const Clip& c) {
     const int length = 8 * size * static_cast<int>(text.size()), height = 8 * size;
     const int w = vertical ? height : length, h = vertical ? length : height;
     const int left = horiz == bgi::LEFT_TEXT ? x : horiz == bgi::RIGHT_TEXT ? x - w + 1 : x - w / 2;
@@ -32,7 +32,8 @@ void modelText(Screen& s, const std::string& text, int x, int y, int size, bool 
     for (size_t k = 0; k < text.size(); ++k) {
         const int cx = vertical ? left : left + static_cast<int>(k) * 8 * size;
         const int cy = vertical ? top + h - static_cast<int>(k + 1) * 8 * size : top;
-        if (cx < c.left || cy < c.top || cx + 8 * size - 1 > c.right || cy + 8 * size - 1 > c.bottom)
+        if (cx < c.left || cy < c.top || cx + 8 * size - 1 > c.right ||
+            cy + 8 * size - 1 > c.bottom)
             continue;
         const auto glyph = pc::font8x8.glyph(static_cast<uint8_t>(text[k]));
         for (int py = 0; py < 8 * size; ++py)
@@ -40,7 +41,8 @@ void modelText(Screen& s, const std::string& text, int x, int y, int size, bool 
                 // The glyph dot shown at this pixel of the cell.
                 const int row = vertical ? px / size : py / size;
                 const int col = vertical ? 7 - py / size : px / size;
-                if (glyph[static_cast<size_t>(row)] & (0x80 >> col)) s.at(cx + px, cy + py) = static_cast<uint8_t>(colour);
+                if (glyph[static_cast<size_t>(row)] & (0x80 >> col))
+                    s.at(cx + px, cy + py) = static_cast<uint8_t>(colour);
             }
     }
 }
@@ -61,8 +63,10 @@ TEST_F(Text, EveryCharacterIsItsGlyph) {
                 const int c = line * 32 + k;
                 text += static_cast<char>(c == 0 ? ' ' : c);  // 0 would end the string
             }
-            bgi::outtextxy(static_cast<int16_t>(shift + 10), static_cast<int16_t>(20 + 12 * line), text.c_str());
-            modelText(model, text, shift + 10, 20 + 12 * line, 1, false, bgi::LEFT_TEXT, bgi::TOP_TEXT, 14, wholeScreen);
+            bgi::outtextxy(static_cast<int16_t>(shift + 10), static_cast<int16_t>(20 + 12 * line),
+                           text.c_str());
+            modelText(model, text, shift + 10, 20 + 12 * line, 1, false, bgi::LEFT_TEXT,
+                      bgi::TOP_TEXT, 14, wholeScreen);
         }
         EXPECT_EQ(graphicsmodel::firstDifference(model, graphicsmodel::readScreen()), "") << shift;
     }
@@ -96,7 +100,8 @@ TEST_F(Text, JustificationPlacesTheBoxAtThePoint) {
                 bgi::setcolor(2);
                 Screen model = graphicsmodel::readScreen();
                 bgi::outtextxy(321, 239, "Odd");
-                modelText(model, "Odd", 321, 239, 3, direction == bgi::VERT_DIR, horiz, vert, 2, wholeScreen);
+                modelText(model, "Odd", 321, 239, 3, direction == bgi::VERT_DIR, horiz, vert, 2,
+                          wholeScreen);
                 EXPECT_EQ(graphicsmodel::firstDifference(model, graphicsmodel::readScreen()), "")
                     << "direction " << direction << " justify " << horiz << "," << vert;
             }
@@ -114,11 +119,15 @@ TEST_F(Text, CharactersNotWhollyInsideAreLeftOut) {
         const struct {
             int x, y;
             const char* text;
-        } texts[] = {{-20, 10, "cut left"}, {150, 50, "cut right"}, {40, -7, "top"},
-                     {40, 90, "bottom"},   {-150, 30, "far out"}};
+        } texts[] = {{-20, 10, "cut left"},
+                     {150, 50, "cut right"},
+                     {40, -7, "top"},
+                     {40, 90, "bottom"},
+                     {-150, 30, "far out"}};
         for (const auto& t : texts) {
             bgi::outtextxy(static_cast<int16_t>(t.x), static_cast<int16_t>(t.y), t.text);
-            modelText(model, t.text, t.x + 100, t.y + 100, 2, false, bgi::LEFT_TEXT, bgi::TOP_TEXT, 15, c);
+            modelText(model, t.text, t.x + 100, t.y + 100, 2, false, bgi::LEFT_TEXT, bgi::TOP_TEXT,
+                      15, c);
         }
         EXPECT_EQ(graphicsmodel::firstDifference(model, graphicsmodel::readScreen()), "") << clip;
     }
@@ -148,7 +157,8 @@ TEST_F(Text, OuttextMovesTheCurrentPositionOnlyFromTheLeftHorizontally) {
 
 TEST_F(Text, TheStrokedFontsAreRefusedAndTheStyleKept) {
     bgi::settextstyle(bgi::DEFAULT_FONT, bgi::VERT_DIR, 4);
-    for (int16_t font : {bgi::TRIPLEX_FONT, bgi::SMALL_FONT, bgi::SANS_SERIF_FONT, bgi::GOTHIC_FONT}) {
+    for (int16_t font :
+         {bgi::TRIPLEX_FONT, bgi::SMALL_FONT, bgi::SANS_SERIF_FONT, bgi::GOTHIC_FONT}) {
         bgi::settextstyle(font, bgi::HORIZ_DIR, 1);
         EXPECT_EQ(bgi::graphresult(), bgi::grFontNotFound) << font;
     }
