@@ -42,11 +42,15 @@ still guide_cursor_paint 3000 last "$frame" \
 still guide_dissolve_sizes 4000 last "$frame"
 still guide_pan 3000 last "$frame"
 still guide_scroll_windows 3000 last "$frame"
+still guide_framed_picture 0 last "$frame" VGAPC_KEYS=1000:down,1500:down,2000:enter,3500:up,4000:esc
 still guide_buffers 1500 last "$frame"
 still guide_pcx 1500 last "$frame"
 still guide_archive 2000 last "$frame"
 still guide_palette 2400 30 "$frame"
 still guide_span 2000 last "$frame"
+still guide_shapes 1500 last "$frame"
+still guide_text 1500 last "$frame"
+still guide_viewport 1500 last "$frame"
 still guide_display_start 5000 100 "$frame"
 still guide_dissolve 1500 last "$frame"
 still guide_cursor 2800 last "$frame" VGAPC_MOUSE=300:320:240,1000:180:150,1600:470:330

@@ -25,6 +25,9 @@ still buffers 1500
 still pcx 1500
 still archive 2000
 still span 2000
+still shapes 1500
+still text 1500
+still viewport 1500
 animation palette 2400
 animation display_start 5000
 animation dissolve 1500

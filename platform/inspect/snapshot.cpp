@@ -53,8 +53,8 @@ Registers readRegisters(const Vga& vga) {
     return r;
 }
 
-// The timing of the frame the beam is in, as the CRT controller took it at
-// that frame's start.
+// The timing of the frame the beam is in, as the monitor took it at the
+// frame's start: its picture's size and rates.
 PictureTiming pictureTiming(const Machine& m) {
     const DisplayTiming& d = timelineAt(m, m.ns).timing;
     PictureTiming t;
@@ -71,10 +71,11 @@ PictureTiming pictureTiming(const Machine& m) {
 Snapshot takeSnapshot(const Machine& m, const SnapshotRequest& request) {
     Snapshot s;
     s.ns = m.ns;
-    s.beam = beamAt(m.ns);
+    const Timeline& timeline = timelineAt(m, m.ns);
+    s.beam = beamAt(timeline, m.ns);
     s.frame = s.beam.frame;
     const uint16_t displayEnd = vgaVerticalDisplayEnd(m.vga);
-    s.inputStatus1 = inputStatus1At(timelineAt(m, m.ns), m.ns, displayEnd);
+    s.inputStatus1 = inputStatus1At(timeline, m.ns, displayEnd);
     s.registers = readRegisters(m.vga);
     if (request.previous) {
         s.hasPrevious = true;

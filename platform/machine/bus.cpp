@@ -53,6 +53,11 @@ uint8_t readInputStatus1(pc::Machine& m) {
     return pc::vgaIn(m.vga, pc::inputStatus1Port, m.inputStatus);
 }
 
+// The real-mode address of segment:offset, wrapping at 1 MB.
+uint32_t physicalAddress(uint16_t segment, uint16_t offset) {
+    return ((uint32_t{segment} << 4) + offset) & 0xFFFFF;
+}
+
 // While tracing, each port write with the register it reaches, as the
 // units' indexes and the attribute flip-flop stand before it.
 [[gnu::noinline]] void tracePortWrite(pc::Trace& t, const pc::Machine& m, uint16_t port,
@@ -73,11 +78,6 @@ uint8_t readInputStatus1(pc::Machine& m) {
     default: break;
     }
     t.portTrace.push_back(w);
-}
-
-// The real-mode address of segment:offset, wrapping at 1 MB.
-uint32_t physicalAddress(uint16_t segment, uint16_t offset) {
-    return ((uint32_t{segment} << 4) + offset) & 0xFFFFF;
 }
 
 // Only the BIOS's tick count costs time to read (costs.h).

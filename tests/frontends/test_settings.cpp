@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontends/run/settings.h"
@@ -292,6 +293,25 @@ TEST(Settings, APngIsOneStill) {
         EXPECT_EQ(read.settings.session.stillAtNs, c.ns) << c.value;
         EXPECT_EQ(read.settings.session.pngDirectory, "") << c.value;
         EXPECT_EQ(read.settings.session.gifPath, "") << c.value;
+    }
+}
+
+// A setting given twice is refused whichever value comes first, on the host
+// (an environment may hold a name twice) and on the page (its address);
+// other variables are none of the programs' business.
+TEST(Settings, ASettingGivenTwiceIsRefused) {
+    const auto readTwice = [](const std::vector<std::string>& names,
+                              std::optional<pc::FrontEndKind> given) {
+        const auto lookup = [](const char* name) -> const char* {
+            return std::string_view(name) == "VGAPC_BUS" ? "isa" : nullptr;
+        };
+        return pc::readSettings(lookup, names, given).refusal;
+    };
+    const std::string line = "VGAPC_BUS: given more than once; give it once";
+    for (const auto given : {std::optional<pc::FrontEndKind>{}, std::optional{page}}) {
+        EXPECT_EQ(readTwice({"VGAPC_BUS", "VGAPC_SCANOUT", "VGAPC_BUS"}, given), line);
+        EXPECT_EQ(readTwice({"VGAPC_BUS", "VGAPC_BUS", "VGAPC_BUS"}, given), line);
+        EXPECT_EQ(readTwice({"VGAPC_BUS", "PATH", "PATH"}, given), "");
     }
 }
 

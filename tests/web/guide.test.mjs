@@ -23,6 +23,7 @@ const programs = [
     ['guide_pcx_windows', {}],
     ['guide_dissolve_sizes', {}],
     ['guide_pan', { VGAPC_KEYS: '6000:esc' }],  // Esc alone ends it
+    ['guide_framed_picture', { VGAPC_KEYS: '1000:down,2000:enter,6000:esc' }],
     ['guide_detect', { VGAPC_CLOCK: '1798113600' }],
 ];
 

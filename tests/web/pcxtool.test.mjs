@@ -110,6 +110,29 @@ test('a dropped or chosen picture is shown as the headless tool shows it', async
     assert.deepEqual(page.errors, []);
 });
 
+// The same file chosen again, while it is shown and after it ended: the file
+// input holds no file once it has handed one over, so that the browser
+// tells the page of the same choice again, and the file starts anew.
+test('the same picture chosen again is shown again', async t => {
+    const base = await serve(t);
+    const page = await openPage(await browser(t), base, 'site/pcxtool_show.html?VGAPC_PACE=virtual',
+                                { clock: true });
+    const day = join(pictures, 'day.pcx');
+    await page.setInputFiles('#file', day);
+    await settled(page);
+    assert.equal(await page.$eval('#file', input => input.value), '', 'the input holds no file');
+    await page.setInputFiles('#file', day);
+    await settled(page);
+    assert.equal(await showsAsHeadless(t, page, day), null, 'the day, chosen while shown');
+    await page.keyboard.press('Escape');
+    await runUntil(page, s => s.status.startsWith('ended'));
+    await page.setInputFiles('#file', day);
+    await settled(page);
+    assert.equal(await showsAsHeadless(t, page, day), null, 'the day, chosen after it ended');
+    assert.equal((await pageState(page)).status, 'running');
+    assert.deepEqual(page.errors, []);
+});
+
 test('a file the tool refuses gets the tool\'s line and status 2', async t => {
     const base = await serve(t);
     const folder = mkdtempSync(join(tmpdir(), 'web-test-'));

@@ -277,6 +277,12 @@ SettingsRead readSettings(const std::function<const char*(const char*)>& lookup,
         return std::string(value ? value : "");
     };
     SettingsRead result;
+    for (auto name = names.begin(); name != names.end(); ++name) {
+        if (name->starts_with(settingPrefix) && std::find(names.begin(), name, *name) != name) {
+            result.refusal = *name + ": given more than once; give it once";
+            return result;
+        }
+    }
     for (const std::string& name : names) {
         if (!name.starts_with(settingPrefix) || valueOf(name.c_str()).empty()) continue;
         result.refusal = unknownSettingRefusal(name);
