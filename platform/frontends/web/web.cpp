@@ -160,7 +160,7 @@ void WebFrontEnd::present(const Frame& frame) {
     const auto last = static_cast<size_t>(frame.lastDirtyLine) * static_cast<size_t>(width_);
     std::transform(frame.screen->rgb.begin() + first, frame.screen->rgb.begin() + last,
                    rgba_.begin() + first, canvasPixel);
-    pagePaint(rgba_.data(), screenWidth, screenHeight, frame.firstDirtyLine, frame.lastDirtyLine);
+    pagePaint(rgba_.data(), width_, height_, frame.firstDirtyLine, frame.lastDirtyLine);
     pageFrame(static_cast<double>(frame.ns) / nsPerMs, static_cast<double>(++framesPresented_),
               static_cast<double>(trace().imagesPut));
 }
