@@ -44,12 +44,31 @@ std::unique_ptr<pc::Vga> textVga(const TextCase& c) {
     pc::vgaOut(*vga, pc::miscOutputWritePort, 0x67);
     const uint8_t sequencer[] = {0x03, 0x00, 0x03, c.mapSelect, 0x02};
     for (uint8_t i = 0; i < 5; ++i) writeIndexed(*vga, pc::sequencerIndexPort, i, sequencer[i]);
-    const uint8_t crtc[] = {0x5F, 0x4F, 0x50, 0x82, 0x55, 0x81, 0xBF, 0x1F, 0x00,
-                            0x4F, c.cursorStart, c.cursorEnd,
-                            static_cast<uint8_t>(c.start >> 8), static_cast<uint8_t>(c.start),
+    const uint8_t crtc[] = {0x5F,
+                            0x4F,
+                            0x50,
+                            0x82,
+                            0x55,
+                            0x81,
+                            0xBF,
+                            0x1F,
+                            0x00,
+                            0x4F,
+                            c.cursorStart,
+                            c.cursorEnd,
+                            static_cast<uint8_t>(c.start >> 8),
+                            static_cast<uint8_t>(c.start),
                             static_cast<uint8_t>(c.cursorAt >> 8),
-                            static_cast<uint8_t>(c.cursorAt), 0x9C, 0x8E, 0x8F, 0x28, 0x1F,
-                            0x96, 0xB9, 0xA3, 0xFF};
+                            static_cast<uint8_t>(c.cursorAt),
+                            0x9C,
+                            0x8E,
+                            0x8F,
+                            0x28,
+                            0x1F,
+                            0x96,
+                            0xB9,
+                            0xA3,
+                            0xFF};
     for (uint8_t i = 0; i < 25; ++i) writeIndexed(*vga, pc::crtcIndexPort, i, crtc[i]);
     uint32_t x = c.seed;
     const auto next = [&x] {
@@ -70,7 +89,9 @@ std::unique_ptr<pc::Vga> textVga(const TextCase& c) {
     return vga;
 }
 
-uint16_t mapOffset(int map) { return static_cast<uint16_t>((map & 3) * 0x4000 + (map >> 2) * 0x2000); }
+uint16_t mapOffset(int map) {
+    return static_cast<uint16_t>((map & 3) * 0x4000 + (map >> 2) * 0x2000);
+}
 
 // The colour number of pixel (x, y), from the descriptions.
 int modelColour(const pc::Vga& vga, const TextCase& c, int x, int y) {
