@@ -39,15 +39,19 @@ still guide_detect 1500 last "$frame"
 still guide_pcx_windows 1500 last "$frame"
 still guide_cursor_paint 3000 last "$frame" \
     VGAPC_MOUSE=300:320:240,800:200:300,900:200:300:left,1500:420:330:left,1600:420:330,2000:300:200
-still guide_dissolves 4000 last "$frame"
+still guide_dissolve_sizes 4000 last "$frame"
 still guide_pan 3000 last "$frame"
-still guide_scroll 3000 last "$frame"
+still guide_scroll_windows 3000 last "$frame"
+still guide_framed_picture 0 last "$frame" VGAPC_KEYS=1000:down,1500:down,2000:enter,3500:up,4000:esc
 still guide_buffers 1500 last "$frame"
 still guide_pcx 1500 last "$frame"
 still guide_archive 2000 last "$frame"
 still guide_palette 2400 30 "$frame"
 still guide_span 2000 last "$frame"
-still guide_scrolling 5000 100 "$frame"
+still guide_shapes 1500 last "$frame"
+still guide_text 1500 last "$frame"
+still guide_viewport 1500 last "$frame"
+still guide_display_start 5000 100 "$frame"
 still guide_dissolve 1500 last "$frame"
 still guide_cursor 2800 last "$frame" VGAPC_MOUSE=300:320:240,1000:180:150,1600:470:330
 still pcxtool_show 1500 last "$frame" -- pcxtool show "$pictures/night.pcx"

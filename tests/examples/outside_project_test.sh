@@ -4,7 +4,7 @@
 # configured and built against it with find_package, and again with
 # pkg-config and without link-time optimisation (as a compiler other than the
 # one that built the archives links them: they must hold ordinary code), each
-# run headless and seen to draw its sixteen bars; the guide's programs built
+# run headless and seen to draw its sixteen bars in a frame under a title; the guide's programs built
 # from where they are installed, against the package alone, and seen to show
 # exactly the guide's pictures. A build not made whole is refused before
 # anything is installed.
@@ -48,8 +48,10 @@ export VGAPC_FRONTEND=headless
 
 # shows_bars PROGRAM: run headless with a key after half a second, the status
 # 0, and a frame with the bars: sixteen colours between rows 120 and 359 in
-# bars 40 pixels wide, colour 0 above and below; the last frame of the
-# 640 x 480 mode, before the text screen the run ends on, faded (nearly) to black.
+# bars 40 pixels wide, colour 0 above and below, a white frame round them
+# (columns 20 and 619) and white text of the title in rows 60 to 75; the last
+# frame of the 640 x 480 mode, before the text screen the run ends on, faded
+# (nearly) to black.
 shows_bars() {
     local frames="$work/frames-$(basename "$1")"
     VGAPC_KEYS=500:space VGAPC_RECORD="$frames" "$1" >"$work/run.log" 2>&1 ||
@@ -61,8 +63,12 @@ frames = sorted(glob.glob(sys.argv[1] + "/frame_*.png"))
 def bars(im):
     bar = [im.getpixel((40 * c + x, y)) for c in range(16) for x in (0, 39) for y in (120, 359)]
     colours = bar[::4]
+    white = (255, 255, 255)
+    framed = all(im.getpixel((x, y)) == white for x in (20, 619) for y in (100, 240, 379))
+    titled = any(im.getpixel((x, y)) == white for x in range(200, 440) for y in range(60, 76))
     return (len(set(colours)) == 16 and all(bar[i] == colours[i // 4] for i in range(64))
-            and all(im.getpixel((x, y)) == colours[0] for x in range(0, 640, 7) for y in (119, 360)))
+            and all(im.getpixel((x, y)) == colours[0] for x in range(0, 640, 7) for y in (119, 360))
+            and framed and titled)
 images = [im for im in (Image.open(f).convert("RGB") for f in frames) if im.size == (640, 480)]
 faded = bool(images) and max(high for low, high in images[-1].getextrema()) < 32
 sys.exit(0 if any(bars(im) for im in images) and faded else 1)

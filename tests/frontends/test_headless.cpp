@@ -119,7 +119,7 @@ std::vector<uint32_t> gifPicture(const pc::Screen& screen) {
 
 TEST(HeadlessRecording, EachFrameIsAPngOfTheScreen) {
     const testsupport::ScratchDir scratch;
-    const auto& dir = scratch.path();
+    const auto dir = scratch / "frames";
     pc::HeadlessOptions options;
     options.pngDirectory = dir.string();
     options.keepFrames = true;
@@ -130,9 +130,13 @@ TEST(HeadlessRecording, EachFrameIsAPngOfTheScreen) {
     pc::advance(20 * ms);
     fillRows(300, 310, 9);
     pc::advance(40 * ms);
-    // The drawing takes its time on the bus: frames show it as it goes.
+    // The drawing takes its time on the bus: frames show it as it goes. The
+    // folder appears when the recording is complete.
     const auto& frames = frontEnd.frames();
     ASSERT_GE(frames.size(), 2u);
+    ASSERT_TRUE(frontEnd.recordingOk());
+    EXPECT_FALSE(std::filesystem::exists(dir));
+    frontEnd.finish();
     ASSERT_TRUE(frontEnd.recordingOk());
     char name[32];
     for (size_t i = 0; i < frames.size(); ++i) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "frontends/recording/file_beside.h"
+#include "files/file_beside.h"
 #include "machine/front_end.h"
 #include "vga/scanout.h"
 

@@ -3,9 +3,9 @@
 // keyboard buffer and the mouse driver, the console's output shown below it,
 // and the emulated clock held to the page's. The program blocks in the
 // PC's calls as on the other front ends; waiting, it sleeps and the page
-// runs (asyncify), painting and taking input. The page's inspector panel,
-// while open, gets each frame's snapshot as JSON and display memory as
-// pictures, and holds the clock for a pause and a step.
+// runs, painting and taking input (cmake/web.cmake: how the module sleeps).
+// The page's inspector panel, while open, gets each frame's snapshot as JSON
+// and display memory as pictures, and holds the clock for a pause and a step.
 #pragma once
 
 #include <cstdint>
