@@ -158,7 +158,13 @@ void textLine(const Vga& vga, const Layout& l, const LineSource& source, const P
     const int clock = l.nineDots ? 9 : 8;
     for (int x = 0, i = 0; x < numbersNeeded(width); x += clock, ++i) {
         const uint16_t counter = static_cast<uint16_t>(source.address + i);
-        textCellDots(vga, cells, counter, memoryAddress(l, counter), source.rowScan, &numbers[x]);
+        const CellRow row =
+            textCellRow(vga, cells, counter, memoryAddress(l, counter), source.rowScan);
+        // Each dot's byte 0 or 1, times foreground XOR background, XOR background.
+        const uint64_t eight = spreadPlane(row.glyph) * (row.foreground ^ row.background) ^
+                               row.background * 0x0101010101010101u;
+        std::memcpy(&numbers[x], &eight, sizeof eight);
+        numbers[x + 8] = row.ninth;  // the next cell's first dot in 8-dot clocks
     }
 }
 
