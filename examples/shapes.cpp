@@ -26,7 +26,8 @@ void lineStyles() {
             bgi::setlinestyle(style, 0, thick ? bgi::THICK_WIDTH : bgi::NORM_WIDTH);
             bgi::line(12, y, 300, y - 8);
         }
-    bgi::setlinestyle(bgi::USERBIT_LINE, 0xF0F0 ^ 0x0C30, bgi::NORM_WIDTH);  // a pattern of one's own
+    bgi::setlinestyle(bgi::USERBIT_LINE, 0xF0F0 ^ 0x0C30,
+                      bgi::NORM_WIDTH);  // a pattern of one's own
     bgi::line(12, 226, 300, 218);
     bgi::setlinestyle(bgi::SOLID_LINE, 0, bgi::NORM_WIDTH);
 }
@@ -102,7 +103,8 @@ int program() {
 }
 
 int main(int argc, char* argv[]) {
-    return pc::run(program, argc, argv,
-                   "The guide's shapes and fills: the fill patterns, the line styles, curves,\n"
-                   "filled shapes and a flood fill, by the graphics library's calls. A key ends it.");
+    return pc::run(
+        program, argc, argv,
+        "The guide's shapes and fills: the fill patterns, the line styles, curves,\n"
+        "filled shapes and a flood fill, by the graphics library's calls. A key ends it.");
 }
