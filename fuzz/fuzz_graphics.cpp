@@ -119,7 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         int16_t args[6];
         for (int i = 0; i < 6; ++i)
             args[i] = static_cast<int16_t>(data[at + 1 + 2 * i] | data[at + 2 + 2 * i] << 8);
-        const std::vector<uint8_t> rest(data + at + recordSize, data + std::min(size, at + recordSize + 64));
+        const std::vector<uint8_t> rest(data + at + recordSize,
+                                        data + std::min(size, at + recordSize + 64));
         std::vector<uint8_t> pattern(rest);
         pattern.resize(std::max<size_t>(pattern.size(), 8));  // setfillpattern reads 8 bytes
         call(data[at], args, data[at] % 24 == 4 ? pattern.data() : rest.data(), rest.size());
