@@ -19,6 +19,16 @@ std::unique_ptr<pc::Vga> patternedVga() {
     vga->attribute.modeControl = 0x01;
     vga->attribute.colorPlaneEnable = 0x0F;
     vga->attribute.index = 0x20;
+    // The 640 x 480 mode's timing: 25 MHz, 8-dot characters, 80 of 100 shown,
+    // 525 lines, byte addressing.
+    vga->miscOutput = 0xE3;
+    vga->sequencer.clockingMode = 0x01;
+    vga->crtc.horizontalTotal = 0x5F;
+    vga->crtc.horizontalDisplayEnd = 0x4F;
+    vga->crtc.verticalTotal = 0x0B;
+    vga->crtc.verticalRetraceStart = 0xEA;
+    vga->crtc.verticalRetraceEnd = 0x8C;
+    vga->crtc.modeControl = 0xE3;
     vga->crtc.offset = 0x28;
     vga->crtc.overflow = 0x3E;  // the 480 lines of the mode, no split, each row once
     vga->crtc.maximumScanLine = 0x40;

@@ -49,8 +49,9 @@ export VGAPC_FRONTEND=headless
 # shows_bars PROGRAM: run headless with a key after half a second, the status
 # 0, and a frame with the bars: sixteen colours between rows 120 and 359 in
 # bars 40 pixels wide, colour 0 above and below, a white frame round them
-# (columns 20 and 619) and white text of the title in rows 60 to 75; the
-# last frame faded (nearly) to black.
+# (columns 20 and 619) and white text of the title in rows 60 to 75; the last
+# frame of the 640 x 480 mode, before the text screen the run ends on, faded
+# (nearly) to black.
 shows_bars() {
     local frames="$work/frames-$(basename "$1")"
     VGAPC_KEYS=500:space VGAPC_RECORD="$frames" "$1" >"$work/run.log" 2>&1 ||
@@ -68,8 +69,8 @@ def bars(im):
     return (len(set(colours)) == 16 and all(bar[i] == colours[i // 4] for i in range(64))
             and all(im.getpixel((x, y)) == colours[0] for x in range(0, 640, 7) for y in (119, 360))
             and framed and titled)
-images = [Image.open(f).convert("RGB") for f in frames]
-faded = max(high for low, high in images[-1].getextrema()) < 32
+images = [im for im in (Image.open(f).convert("RGB") for f in frames) if im.size == (640, 480)]
+faded = bool(images) and max(high for low, high in images[-1].getextrema()) < 32
 sys.exit(0 if any(bars(im) for im in images) and faded else 1)
 PY
 }

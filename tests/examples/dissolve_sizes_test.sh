@@ -5,9 +5,9 @@
 # the landscape by day as netpbm decodes it), the frames in between show
 # whole blocks of 32, 16 and 8 pixels of the old picture and the new, and
 # the console says that a key ends it and has each floatPic's result.
-#   bash dissolve_test.sh BIN_DIR DATA_DIR
+#   bash dissolve_sizes_test.sh BIN_DIR DATA_DIR
 source "$(dirname "$0")/headless_run.sh"
-VGAPC_SCANOUT=frame VGAPC_KEYS=6000:space record "$work/frames" guide_dissolves
+VGAPC_SCANOUT=frame VGAPC_KEYS=6000:space record "$work/frames" guide_dissolve_sizes
 "$python" "$check" dissolve "$work/frames" "$work/day.ppm" "$work/night.ppm" || fail "the dissolve's frames"
 { echo "Press a key to end the program."; printf 'floatPic in blocks of %d x %d: 0\n' 32 32 16 16 8 8; } |
     cmp -s - "$work/console.txt" ||

@@ -68,7 +68,7 @@ void stripColumns(int16_t x, int first, int16_t w) {
                     inSheet < w ? inSheet : w, stripH);
 }
 
-int scroll() {
+int program() {
     day = guide::loadPicture("day.pcx");
     sheet = guide::loadPicture("tir.pcx");
     if (!day.bytes || !sheet.bytes) return 1;
@@ -111,7 +111,7 @@ int scroll() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    return pc::run(scroll, argc, argv,
+    return pc::run(program, argc, argv,
                    "Window scrolling with shiftWin: a window of the landscape moves up, a strip\n"
                    "of TIRLO's sheet left, a step a retrace. A key ends it.");
 }
