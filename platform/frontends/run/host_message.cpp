@@ -44,7 +44,10 @@ std::string quoted(std::string_view text) {
     while (kept < text.size() && kept > 0 &&
            (static_cast<unsigned char>(text[kept]) & 0xC0) == 0x80)
         --kept;
-    std::string out = "\"" + escaped(text.substr(0, kept)) + "\"";
+    // Appended piece by piece: GCC 12 warns of a memcpy overlap it imagines
+    // in "\"" + a temporary (its -Wrestrict at -O3).
+    std::string out = "\"";
+    out.append(escaped(text.substr(0, kept))).append("\"");
     if (kept < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
     return out;
 }
