@@ -50,7 +50,8 @@ void oneShortLine(const std::string& text) {
 std::string milliseconds(uint64_t ns) { return std::to_string(ns / 1'000'000); }
 
 // Key scripts printed back with each entry's key as it was written.
-std::string printKeys(const std::vector<pc::ScriptedKey>& keys, const std::vector<std::string>& tokens) {
+std::string printKeys(const std::vector<pc::ScriptedKey>& keys,
+                      const std::vector<std::string>& tokens) {
     std::string text;
     for (size_t i = 0; i < keys.size(); ++i)
         text += (i ? "," : "") + milliseconds(keys[i].ns) + ":" + tokens[i];
@@ -115,7 +116,8 @@ Environment printed(const pc::RunSettings& s, const Environment& asked) {
     };
     keep("VGAPC_FRONTEND", s.frontEnd == pc::FrontEndKind::window ? "window" : "headless");
     keep("VGAPC_SCALE", std::to_string(s.scale));
-    if (asked.count("VGAPC_KEYS")) keep("VGAPC_KEYS", printKeys(s.session.keys, keyNames(asked.at("VGAPC_KEYS"))));
+    if (asked.count("VGAPC_KEYS"))
+        keep("VGAPC_KEYS", printKeys(s.session.keys, keyNames(asked.at("VGAPC_KEYS"))));
     keep("VGAPC_MOUSE", printMouse(s.mouse));
     keep("VGAPC_RECORD", s.session.gifPath.empty() ? s.session.pngDirectory : s.session.gifPath);
     char seconds[32];
@@ -158,7 +160,8 @@ void checkSettings(const uint8_t* data, size_t size) {
     const pc::RunSettings& b = reread.settings;
     if (!reread.refusal.empty() || a.frontEnd != b.frontEnd || a.scale != b.scale ||
         a.session.keys.size() != b.session.keys.size() || !sameMouse(a.mouse, b.mouse) ||
-        a.session.gifPath != b.session.gifPath || a.session.pngDirectory != b.session.pngDirectory ||
+        a.session.gifPath != b.session.gifPath ||
+        a.session.pngDirectory != b.session.pngDirectory ||
         a.session.stopAfterNs != b.session.stopAfterNs || a.statsPath != b.statsPath ||
         a.clock != b.clock || a.virtualPace != b.virtualPace ||
         a.session.snapshots.size() != b.session.snapshots.size())
