@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
+
 namespace pc {
 
 namespace {
@@ -114,9 +118,67 @@ bool fillLine(Screen& screen, int y, uint8_t dacIndex, uint32_t rgb) {
     return differ != 0;
 }
 
+#if defined(__wasm_simd128__)
+// WebAssembly's 128-bit SIMD, sixteen pixels at a time: a colour number (0-15)
+// picks a byte of a table by a byte shuffle, so the DAC indexes take one
+// table and the colours four, one for each of their bytes.
+struct PixelTables {
+    v128_t dacIndex;                 // byte n: the DAC index of colour number n
+    std::array<v128_t, 4> rgbBytes;  // byte n of rgbBytes[b]: byte b of colour n
+};
+
+PixelTables pixelTables(const ColourTable& table) {
+    std::array<std::array<uint8_t, 16>, 4> bytes;
+    for (int n = 0; n < 16; ++n)
+        for (int b = 0; b < 4; ++b) bytes[b][n] = static_cast<uint8_t>(table.rgb[n] >> (8 * b));
+    return {wasm_v128_load(table.dacIndex.data()),
+            {wasm_v128_load(bytes[0].data()), wasm_v128_load(bytes[1].data()),
+             wasm_v128_load(bytes[2].data()), wasm_v128_load(bytes[3].data())}};
+}
+
+// Line y from display memory, stored over the shown one; true if any pixel
+// was another.
+bool scanLine(const Vga& vga, const LineSource& source, const PixelTables& tables, Screen& screen,
+              int y) {
+    std::array<uint8_t, 8 * bytesFetched> numbers;
+    lineColourNumbers(vga, source.address, numbers);
+    uint8_t* shownIndex = &screen.dacIndex[y * screenWidth];
+    uint32_t* shownRgb = &screen.rgb[y * screenWidth];
+    v128_t differ = wasm_i32x4_splat(0);
+    const auto put = [&differ](void* shown, v128_t pixels) {
+        differ = wasm_v128_or(differ, wasm_v128_xor(wasm_v128_load(shown), pixels));
+        wasm_v128_store(shown, pixels);
+    };
+    for (int x = 0; x < screenWidth; x += 16) {
+        const v128_t n = wasm_v128_load(&numbers[source.panning + x]);
+        put(shownIndex + x, wasm_i8x16_swizzle(tables.dacIndex, n));
+        const v128_t b0 = wasm_i8x16_swizzle(tables.rgbBytes[0], n);
+        const v128_t b1 = wasm_i8x16_swizzle(tables.rgbBytes[1], n);
+        const v128_t b2 = wasm_i8x16_swizzle(tables.rgbBytes[2], n);
+        const v128_t b3 = wasm_i8x16_swizzle(tables.rgbBytes[3], n);
+        // The bytes of each pixel's colour side by side, low byte first.
+        const v128_t low01 =
+            wasm_i8x16_shuffle(b0, b1, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+        const v128_t high01 = wasm_i8x16_shuffle(b0, b1, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13,
+                                                 29, 14, 30, 15, 31);
+        const v128_t low23 =
+            wasm_i8x16_shuffle(b2, b3, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+        const v128_t high23 = wasm_i8x16_shuffle(b2, b3, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13,
+                                                 29, 14, 30, 15, 31);
+        put(shownRgb + x, wasm_i16x8_shuffle(low01, low23, 0, 8, 1, 9, 2, 10, 3, 11));
+        put(shownRgb + x + 4, wasm_i16x8_shuffle(low01, low23, 4, 12, 5, 13, 6, 14, 7, 15));
+        put(shownRgb + x + 8, wasm_i16x8_shuffle(high01, high23, 0, 8, 1, 9, 2, 10, 3, 11));
+        put(shownRgb + x + 12, wasm_i16x8_shuffle(high01, high23, 4, 12, 5, 13, 6, 14, 7, 15));
+    }
+    return wasm_v128_any_true(differ);
+}
+#else
+using PixelTables = ColourTable;
+PixelTables pixelTables(const ColourTable& table) { return table; }
+
 // Line y from display memory; true if any pixel was another. The line is
 // made aside and compared whole, which costs less than comparing as it goes.
-bool scanLine(const Vga& vga, const LineSource& source, const ColourTable& table, Screen& screen,
+bool scanLine(const Vga& vga, const LineSource& source, const PixelTables& table, Screen& screen,
               int y) {
     std::array<uint8_t, 8 * bytesFetched> numbers;
     lineColourNumbers(vga, source.address, numbers);
@@ -142,6 +204,7 @@ bool scanLine(const Vga& vga, const LineSource& source, const ColourTable& table
     std::memcpy(shownRgb, rgb.data(), sizeof rgb);
     return true;
 }
+#endif
 
 // The rows of one part of the picture from `firstLine` up to `endLine`, the
 // first on `firstRowLines` lines and the others on `perRow`; false when they
@@ -185,6 +248,7 @@ std::array<uint32_t, 256> dacColours(const Vga& vga) {
 LineRange scanOutLines(const Vga& vga, const DisplayLatch& latch, const ColourTable& table,
                        Screen& screen, const CrtcCounters& from, int lastLine) {
     const Layout layout = layoutOf(vga);
+    const PixelTables pixels = pixelTables(table);
     CrtcCounters at = from;
     lastLine = std::min(lastLine, screenHeight);
     LineRange changed{lastLine, at.line};
@@ -193,7 +257,7 @@ LineRange scanOutLines(const Vga& vga, const DisplayLatch& latch, const ColourTa
         const LineSource source = sourceOf(layout, latch, at);
         const bool differs = source.border
                                  ? fillLine(screen, y, table.borderDacIndex, table.borderRgb)
-                                 : scanLine(vga, source, table, screen, y);
+                                 : scanLine(vga, source, pixels, screen, y);
         if (!differs) continue;
         changed.first = std::min(changed.first, y);
         changed.last = y + 1;
