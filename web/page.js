@@ -5,13 +5,16 @@
 // settings of the page's address as its environment, hands it the hooks it
 // paints and writes through (Module.page, used by the front end in
 // platform/frontends/web.cpp), and says when it ends and with what status.
-// The canvas is shown at the largest whole multiple of 640 x 480 that fits.
+// The canvas has the picture's own pixels (720 x 400 in text mode) and is
+// shown in the 4:3 area of the largest whole multiple of 640 x 480 that fits,
+// as a monitor shows every mode in one area; where the picture is not a
+// whole multiple of it, each of its pixels is the nearest of the canvas's.
 // On the page of pcxtool show the program starts with the PCX file the
-// visitor chooses or drops on the screen, and anew with each next one.
+// visitor chooses or drops on the screen's box, and anew with each next one.
 'use strict';
 
 (() => {
-    const width = 640, height = 480;
+    const areaWidth = 640, areaHeight = 480;
     const body = document.body;
     const canvas = document.getElementById('screen');
     const box = document.getElementById('screen-box');
@@ -19,15 +22,22 @@
     const message = document.getElementById('message');
     const consoleText = document.getElementById('console');
     const chooser = document.getElementById('file');
+    const dropArea = document.getElementById('drop-area');
     const context = canvas.getContext('2d', { alpha: false });
 
-    // Whole device pixels for every emulated pixel: the scale counts them.
+    // Whole device pixels for every pixel of the 640 x 480 area: the scale counts them.
     function fit() {
         const ratio = window.devicePixelRatio || 1;
-        const scale = Math.max(1, Math.floor(Math.min(box.clientWidth * ratio / width,
-                                                      box.clientHeight * ratio / height)));
-        canvas.style.width = `${width * scale / ratio}px`;
-        canvas.style.height = `${height * scale / ratio}px`;
+        const scale = Math.max(1, Math.floor(Math.min(box.clientWidth * ratio / areaWidth,
+                                                      box.clientHeight * ratio / areaHeight)));
+        canvas.style.width = `${areaWidth * scale / ratio}px`;
+        canvas.style.height = `${areaHeight * scale / ratio}px`;
+    }
+
+    function resize(width, height) {
+        canvas.width = width;
+        canvas.height = height;
+        canvas.dataset.size = `${width}x${height}`;
     }
     window.addEventListener('resize', fit);
     fit();
@@ -74,6 +84,7 @@
 
     // The emulated screen before the program shows anything: black.
     function clearScreen() {
+        resize(areaWidth, areaHeight);
         context.fillStyle = 'black';
         context.fillRect(0, 0, canvas.width, canvas.height);
         delete canvas.dataset.frames;
@@ -118,6 +129,7 @@
                 context.putImageData(picture, 0, 0, 0, firstLine, pictureWidth,
                                      lastLine - firstLine);
             },
+            resize,
             console(text) { consoleText.append(text); },
             // The run's counts, as VGAPC_STATS writes them on the host.
             frame(ms, frames, images) {
@@ -150,6 +162,7 @@
 
     // A new picture for pcxtool show: the program showing one ends first.
     async function show(file) {
+        dropArea.hidden = true;
         const bytes = new Uint8Array(await file.arrayBuffer());
         if (running) {
             running.page.stopAsked = true;
@@ -163,15 +176,20 @@
     // same one chosen again is a change and starts again.
     function offerFiles() {
         clearScreen();
-        statusLine.textContent = 'choose a PCX file';
+        statusLine.textContent = 'waiting for a PCX file';
         chooser.addEventListener('change', () => {
             const file = chooser.files[0];
             chooser.value = '';
             if (file) show(file);
         });
-        canvas.addEventListener('dragover', event => event.preventDefault());
-        canvas.addEventListener('drop', event => {
+        box.addEventListener('dragover', event => {
             event.preventDefault();
+            box.classList.add('dragging');
+        });
+        box.addEventListener('dragleave', () => box.classList.remove('dragging'));
+        box.addEventListener('drop', event => {
+            event.preventDefault();
+            box.classList.remove('dragging');
             if (event.dataTransfer.files.length) show(event.dataTransfer.files[0]);
         });
     }

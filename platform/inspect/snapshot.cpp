@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "bios/keyboard.h"
+#include "machine/frames.h"
 #include "vga/vga_units.h"
 
 namespace pc {
@@ -52,26 +53,29 @@ Registers readRegisters(const Vga& vga) {
     return r;
 }
 
-// One timing is modelled: the 640 x 480 mode's, whatever the CRT controller holds.
-PictureTiming pictureTiming(const Machine&) {
+// The timing of the frame the beam is in, as the monitor took it at the
+// frame's start: its picture's size and rates.
+PictureTiming pictureTiming(const Machine& m) {
+    const DisplayTiming& d = timelineAt(m, m.ns).timing;
     PictureTiming t;
-    t.width = static_cast<int>(visibleDots);
-    t.height = static_cast<int>(visibleLines);
-    t.dotsPerLine = static_cast<int>(dotsPerLine);
-    t.linesPerFrame = static_cast<int>(linesPerFrame);
-    t.dotClockHz = dotClockHz;
-    t.lineHz = static_cast<double>(dotClockHz) / dotsPerLine;
-    t.frameHz = t.lineHz / linesPerFrame;
+    t.width = d.pictureWidth;
+    t.height = d.pictureHeight;
+    t.dotsPerLine = static_cast<int>(d.dotsPerLine);
+    t.linesPerFrame = static_cast<int>(d.linesPerFrame);
+    t.dotClockHz = d.dotClockHz;
+    t.lineHz = lineRateHz(d);
+    t.frameHz = frameRateHz(d);
     return t;
 }
 
 Snapshot takeSnapshot(const Machine& m, const SnapshotRequest& request) {
     Snapshot s;
     s.ns = m.ns;
-    s.beam = beamAt(m.ns);
+    const Timeline& timeline = timelineAt(m, m.ns);
+    s.beam = beamAt(timeline, m.ns);
     s.frame = s.beam.frame;
     const uint16_t displayEnd = vgaVerticalDisplayEnd(m.vga);
-    s.inputStatus1 = inputStatus1At(m.ns, displayEnd);
+    s.inputStatus1 = inputStatus1At(timeline, m.ns, displayEnd);
     s.registers = readRegisters(m.vga);
     if (request.previous) {
         s.hasPrevious = true;

@@ -8,6 +8,7 @@
 #include "bios/video_bios.h"
 #include "inspect/json_writer.h"
 #include "inspect/register_fields.h"
+#include "machine/frames.h"
 #include "machine/timer.h"
 
 namespace pc {

@@ -28,7 +28,7 @@ bool writeScreenPng(std::FILE* file, const Screen& screen, std::string& error) {
         rgb[3 * i + 1] = static_cast<uint8_t>(screen.rgb[i] >> 8);
         rgb[3 * i + 2] = static_cast<uint8_t>(screen.rgb[i]);
     }
-    return writePng(file, {screenWidth, screenHeight, rgb.data(), nullptr, 0}, error);
+    return writePng(file, {screen.width, screen.height, rgb.data(), nullptr, 0}, error);
 }
 
 }  // namespace pc

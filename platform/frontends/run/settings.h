@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "frontends/run/session.h"
+#include "frontends/run/session_options.h"
 #include "frontends/scripts/mouse_script.h"
 #include "machine/machine.h"
 

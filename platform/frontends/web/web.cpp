@@ -44,6 +44,9 @@ constexpr double nsPerMs = 1e6;
 EM_JS(void, pagePaint, (const uint32_t* pixels, int width, int height, int firstLine, int lastLine),
       { Module.page.paint(HEAPU8.buffer, pixels, width, height, firstLine, lastLine); });
 
+// The picture's size changed (a mode change): the canvas takes it, in the same 4:3 area.
+EM_JS(void, pageResize, (int width, int height), { Module.page.resize(width, height); });
+
 EM_JS(void, pageConsole, (const char* utf8, size_t length),
       { Module.page.console(new TextDecoder().decode(HEAPU8.subarray(utf8, utf8 + length))); });
 
@@ -164,11 +167,17 @@ void WebFrontEnd::finish() {
 }
 
 void WebFrontEnd::present(const Frame& frame) {
-    const auto first = static_cast<size_t>(frame.firstDirtyLine) * screenWidth;
-    const auto last = static_cast<size_t>(frame.lastDirtyLine) * screenWidth;
-    toCanvas(frame.screen->rgb.data() + first, frame.screen->rgb.data() + last,
-             rgba_.data() + first);
-    pagePaint(rgba_.data(), screenWidth, screenHeight, frame.firstDirtyLine, frame.lastDirtyLine);
+    const Screen& screen = *frame.screen;
+    if (screen.width != width_ || screen.height != height_) {
+        width_ = screen.width;
+        height_ = screen.height;
+        rgba_.assign(screen.rgb.size(), 0);
+        pageResize(width_, height_);
+    }
+    const auto first = static_cast<size_t>(frame.firstDirtyLine) * static_cast<size_t>(width_);
+    const auto last = static_cast<size_t>(frame.lastDirtyLine) * static_cast<size_t>(width_);
+    toCanvas(screen.rgb.data() + first, screen.rgb.data() + last, rgba_.data() + first);
+    pagePaint(rgba_.data(), width_, height_, frame.firstDirtyLine, frame.lastDirtyLine);
     pageFrame(static_cast<double>(frame.ns) / nsPerMs, static_cast<double>(++framesPresented_),
               static_cast<double>(trace().imagesPut));
 }

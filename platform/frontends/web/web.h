@@ -19,6 +19,7 @@
 #include "frontends/scripts/scripted_keys.h"
 #include "inspect/inspector.h"
 #include "machine/front_end.h"
+#include "vga/memory_map.h"
 
 namespace pc {
 
@@ -54,6 +55,7 @@ private:
     void showSnapshot(const Snapshot& snapshot);
 
     std::vector<uint32_t> rgba_;  // the canvas's pixels, red in the lowest byte
+    int width_ = screenWidth, height_ = screenHeight;  // the canvas's size
     std::deque<PageEvent> events_;
     ScriptedKeys keys_;
     ScriptedMousePlayer mouse_;
