@@ -123,7 +123,7 @@ const Refused refusedCases[] = {
     {"inspect_one_file_twice",
      {{"VGAPC_INSPECT", "500:a.json,900:a.json"}},
      inspect,
-     "; a.json is named twice"},
+     "; \"a.json\" is named twice"},
     {"inspect_on_the_page",
      {{"VGAPC_INSPECT", "500:a.json"}},
      "VGAPC_INSPECT: the web page front end has no use for it",

@@ -111,7 +111,7 @@ std::vector<uint8_t> encodeRows(const std::vector<uint8_t>& bytes, const EncodeO
     std::vector<uint8_t> out, line(width), keys(width), expanded, rows;
     std::unique_ptr<StandardMapping> mapping;
     if (o.standardPalette) {
-        mapping = std::make_unique<StandardMapping>(p.png.width, o.dither,
+        mapping = std::make_unique<StandardMapping>(p.png.width, p.png.height, o.dither,
                                                     static_cast<uint8_t>(o.transparent), p.clear);
         if (p.png.indexed) expanded.resize(4 * width);
     }

@@ -44,7 +44,7 @@ std::optional<std::vector<ScriptedSnapshot>> parseSnapshotScript(const std::stri
         }
         const auto same = [&](const ScriptedSnapshot& s) { return s.path == path; };
         if (std::any_of(snapshots.begin(), snapshots.end(), same)) {
-            fault = path + " is named twice";
+            fault = quoted(path) + " is named twice";
             return std::nullopt;
         }
         snapshots.push_back({*ns, path});
