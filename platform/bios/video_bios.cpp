@@ -30,8 +30,18 @@ constexpr uint8_t modeGraphics640x480 = 0x12;
 constexpr uint8_t modeKeepMemory = 0x80;  // AL bit 7 of the mode set: display memory not cleared
 
 // 0040:0087 video control: bit 7 mirrors AL bit 7 of the last mode set; 0x60 is
-// what a VGA BIOS keeps there (256 KB of display memory).
+// what a VGA BIOS keeps there (256 KB of display memory). 0040:0088: the
+// switches of an enhanced colour display (as AH = 0x12 reports them);
+// 0040:0089: a VGA active (bit 0), its text modes in 400 lines (bit 4).
 constexpr uint8_t videoControlVga = 0x60;
+constexpr uint8_t switchesEnhancedColour = 0x09;
+constexpr uint8_t displayDataVga400 = 0x11;
+
+// The text modes' cursor type, rows 6-7 of an 8-row cell, which the VGA's
+// cursor emulation shows as rows 13-14 of its 16 (CR 0x0A/0x0B); the CGA
+// mode and colour select values of 80 x 25 colour text with blink.
+constexpr uint8_t textCursorStart = 0x06, textCursorEnd = 0x07;
+constexpr uint8_t cgaText80Blink = 0x29, cgaPalette = 0x30;
 
 // AX = 0x1A00, read display combination: AL = 0x1A says the service is there;
 // BL the active display, BH the alternate one.
@@ -200,6 +210,16 @@ void writeBiosData(const VideoMode& mode, uint8_t keepMemory) {
     pc::memoryWrite(pc::biosDataSegment, pc::bdaRowsMinusOne, mode.rowsMinusOne);
     pc::memoryWriteWord(pc::biosDataSegment, pc::bdaCharacterHeight, mode.characterHeight);
     pc::memoryWrite(pc::biosDataSegment, pc::bdaVideoControl, videoControlVga | keepMemory);
+    pc::memoryWrite(pc::biosDataSegment, pc::bdaSwitches, switchesEnhancedColour);
+    pc::memoryWrite(pc::biosDataSegment, pc::bdaDisplayData, displayDataVga400);
+    for (uint16_t page = 0; page < 8; ++page)
+        pc::memoryWriteWord(pc::biosDataSegment,
+                            static_cast<uint16_t>(pc::bdaCursorPositions + 2 * page), 0);
+    if (!mode.text) return;
+    pc::memoryWrite(pc::biosDataSegment, pc::bdaCursorEnd, textCursorEnd);
+    pc::memoryWrite(pc::biosDataSegment, pc::bdaCursorStart, textCursorStart);
+    pc::memoryWrite(pc::biosDataSegment, pc::bdaModeRegister, cgaText80Blink);
+    pc::memoryWrite(pc::biosDataSegment, pc::bdaPaletteRegister, cgaPalette);
 }
 
 // The mouse driver watches mode sets: its pointer goes before the adapter is
