@@ -24,8 +24,8 @@ pc::Snapshot frameSnapshot() {
             pc::vga().planes[p][i] = static_cast<uint8_t>(i * (p + 3) >> 5);
     pc::Snapshot s = pc::takeSnapshot(pc::machine(), {nullptr, true});
     for (int i = 0; i < portWritesAFrame; ++i)
-        s.portWrites.push_back({s.ns - 1000u * static_cast<uint64_t>(i), 0x3CF,
-                                static_cast<uint8_t>(i), false, 8, 0});
+        s.portWrites.push_back(
+            {s.ns - 1000u * static_cast<uint64_t>(i), 0x3CF, static_cast<uint8_t>(i), false, 8, 0});
     return s;
 }
 

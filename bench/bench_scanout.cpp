@@ -1,5 +1,6 @@
-// Scan-out of a whole 640 x 480 frame and of the 61 lines a TIRLO frame
-// changes, from display memory filled with a varied pattern.
+// Scan-out of a whole 640 x 480 frame, of the 61 lines a TIRLO frame
+// changes, and of a whole 720 x 400 text frame, from display memory filled
+// with a varied pattern.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -19,6 +20,16 @@ std::unique_ptr<pc::Vga> patternedVga() {
     vga->attribute.modeControl = 0x01;
     vga->attribute.colorPlaneEnable = 0x0F;
     vga->attribute.index = 0x20;
+    // The 640 x 480 mode's timing: 25 MHz, 8-dot characters, 80 of 100 shown,
+    // 525 lines, byte addressing.
+    vga->miscOutput = 0xE3;
+    vga->sequencer.clockingMode = 0x01;
+    vga->crtc.horizontalTotal = 0x5F;
+    vga->crtc.horizontalDisplayEnd = 0x4F;
+    vga->crtc.verticalTotal = 0x0B;
+    vga->crtc.verticalRetraceStart = 0xEA;
+    vga->crtc.verticalRetraceEnd = 0x8C;
+    vga->crtc.modeControl = 0xE3;
     vga->crtc.offset = 0x28;
     vga->crtc.overflow = 0x3E;  // the 480 lines of the mode, no split, each row once
     vga->crtc.maximumScanLine = 0x40;
@@ -29,23 +40,52 @@ std::unique_ptr<pc::Vga> patternedVga() {
     return vga;
 }
 
-void scanOutLines(benchmark::State& state, int firstLine, int lastLine) {
-    const auto vga = patternedVga();
-    const pc::DisplayLatch latch{0x0123, 3};
+void scanOutLines(benchmark::State& state, const pc::Vga& vga, const pc::DisplayLatch& latch,
+                  int firstLine, int lastLine) {
     auto screen = std::make_unique<pc::Screen>();
     for (auto _ : state) {
-        pc::scanOut(*vga, latch, *screen, firstLine, lastLine);
+        pc::scanOut(vga, latch, *screen, firstLine, lastLine);
         benchmark::DoNotOptimize(screen->rgb.data());
         benchmark::ClobberMemory();
     }
 }
 
-void BM_ScanOutFullFrame(benchmark::State& state) { scanOutLines(state, 0, pc::screenHeight); }
-void BM_ScanOutSpriteLines(benchmark::State& state) { scanOutLines(state, 180, 241); }
+// Text mode 0x03's registers over the same memory: 720 x 400, 9-dot cells of
+// characters and attributes, the glyphs from plane 2.
+std::unique_ptr<pc::Vga> textVga() {
+    auto vga = patternedVga();
+    vga->miscOutput = 0x67;
+    vga->sequencer.clockingMode = 0x00;
+    vga->crtc.verticalTotal = 0xBF;
+    vga->crtc.overflow = 0x1F;
+    vga->crtc.maximumScanLine = 0x4F;
+    vga->crtc.verticalRetraceStart = 0x9C;
+    vga->crtc.verticalRetraceEnd = 0x8E;
+    vga->crtc.verticalDisplayEnd = 0x8F;
+    vga->crtc.modeControl = 0xA3;
+    vga->crtc.cursorStart = 0x0D;
+    vga->crtc.cursorEnd = 0x0E;
+    vga->attribute.modeControl = 0x0C;
+    return vga;
+}
+
+// A whole frame of each in one run: the text frame should cost at most 1.5
+// times the graphics one.
+void BM_ScanOutTextFrame(benchmark::State& state) {
+    scanOutLines(state, *textVga(), {0x0123, 8}, 0, 400);
+}
+
+void BM_ScanOutFullFrame(benchmark::State& state) {
+    scanOutLines(state, *patternedVga(), {0x0123, 3}, 0, pc::screenHeight);
+}
+void BM_ScanOutSpriteLines(benchmark::State& state) {
+    scanOutLines(state, *patternedVga(), {0x0123, 3}, 180, 241);
+}
 
 }  // namespace
 
 BENCHMARK(BM_ScanOutFullFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScanOutSpriteLines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScanOutTextFrame)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

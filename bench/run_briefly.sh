@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs every benchmark in BENCH_DIR for a moment, as CI does so that none of
-# them rots: a tiny minimum time per benchmark, the archive benchmark on a
+# them rots: a tiny minimum time per benchmark, the archive benchmarks on a
 # small archive, the window's benchmarks in an Xvfb of their own where Xvfb
-# is installed, the inspector's cost while closed, and the web page's
+# is installed, the inspector's cost while closed, pcxtool against cat and
+# on hostile inputs, and the web page's
 # against the build's programs where the web build (make web) is there. Fails when a benchmark fails or reports an
 # error.
 #   bench/run_briefly.sh BENCH_DIR
@@ -32,6 +33,11 @@ root=$(dirname "$0")/..
 # The inspector's cost while closed, this build against itself.
 bash "$root/bench/inspector_closed.sh" "$dir/../bin" "$dir/../bin" --briefly ||
     { echo "FAIL: inspector_closed.sh"; failures=$((failures + 1)); }
+# pcxtool's archive commands against cat, and hostile inputs' memory, small.
+for script in archive_vs_cat.py input_memory.py; do
+    python3 "$root/bench/$script" "$dir/../bin" --briefly ||
+        { echo "FAIL: $script"; failures=$((failures + 1)); }
+done
 if [ -f "$root/build-web/site/index.html" ] && [ -d "$root/node_modules/playwright-core" ]; then
     node "$root/bench/web_vs_native.mjs" "$dir/../bin" "$root/build-web" --briefly ||
         { echo "FAIL: web_vs_native.mjs"; failures=$((failures + 1)); }

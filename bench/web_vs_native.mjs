@@ -2,10 +2,14 @@
 // work, in one run, as ratios of their times: TIRLO's 600 emulated seconds,
 // and a minute of the whole-screen putimage loop (bench/putimage_loop.cpp),
 // which keeps the ISA bus busy. The page runs on the virtual clock in
-// headless Chromium, its clock moved on as fast as the program goes
-// (playwright's fake clock), so that what is timed is the emulation and the
-// painting of every frame; the host runs the same program headless. Each is
-// run three times, the medians compared. Also the size of TIRLO's module.
+// headless Chromium with a clock of the benchmark's own (page_clock.js) that
+// gives each of its waits its time at once, so that what is timed is the
+// emulation and the painting of every frame, from the page's "running" to
+// its end; the host runs the same program headless, alone, timed from its
+// start to its exit as `time` times it. Each is run three times, the medians
+// compared: the modules built for promise integration, which Chromium loads,
+// against the goals, and the asyncify fallback that browsers without it
+// load. Also the size of TIRLO's module.
 //   node bench/web_vs_native.mjs BIN_DIR WEB_BUILD [--briefly]
 // BIN_DIR holds the host's tirlo and putimage_loop (the bench preset's
 // build-bench/bin); WEB_BUILD is the web build (build-web, make web).
@@ -24,11 +28,13 @@ if (!binDir || !webBuild || (option !== undefined && option !== '--briefly')) {
 }
 const briefly = option === '--briefly';
 const runs = briefly ? 1 : 3;
+const ratioGoal = 1.5, sizeGoalBytes = 200 * 1000;
 const work = [
     { program: 'tirlo', page: 'site/tirlo.html', seconds: briefly ? 10 : 600, what: 'TIRLO' },
     { program: 'putimage_loop', page: 'checks/putimage_loop.html', seconds: briefly ? 1 : 60,
       what: 'the whole-screen putimage loop' },
 ];
+const clock = new URL('page_clock.js', import.meta.url).pathname;
 
 const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
@@ -42,20 +48,26 @@ function hostSeconds({ program, seconds }) {
     return Number(process.hrtime.bigint() - start) / 1e9;
 }
 
-async function pageSeconds(browser, base, { page: path, seconds }) {
+// A browser without promise integration is one whose WebAssembly lacks it:
+// the page then loads the fallback modules.
+async function pageSeconds(browser, base, { page: path, seconds }, fallback) {
     const page = await browser.newPage();
-    await page.clock.install({ time: 0 });
-    await page.clock.pauseAt(1000);
+    if (fallback) {
+        await page.addInitScript(() => {
+            delete WebAssembly.Suspending;
+            delete WebAssembly.promising;
+        });
+    }
+    const ended = new Promise(resolve => page.exposeFunction('benchRunEnded',
+                                                             (s, status) => resolve({ s, status })));
+    await page.addInitScript({ path: clock });
     await page.goto(`${base}/${path}?VGAPC_PACE=virtual&VGAPC_SECONDS=${seconds}`);
-    await page.waitForFunction(() => document.getElementById('status').textContent === 'running');
-    const start = process.hrtime.bigint();
-    // The end comes a frame or two after the time limit's Esc.
-    await page.clock.runFor(seconds * 1000 + 2000);
-    const elapsed = Number(process.hrtime.bigint() - start) / 1e9;
-    const status = await page.evaluate(() => document.getElementById('status').textContent);
+    const module = await page.evaluate(() => document.body.dataset.module);
+    if (module.endsWith('.asyncify') !== fallback) throw new Error(`${path} loaded ${module}`);
+    const { s, status } = await ended;
     if (status !== 'ended with status 0') throw new Error(`${path}: ${status}`);
     await page.close();
-    return elapsed;
+    return s;
 }
 
 const serverArgs = ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', webBuild];
@@ -74,18 +86,22 @@ const browser = await chromium.launch({
 });
 try {
     for (const job of work) {
-        const page = [], host = [];
+        const page = [], fallback = [], host = [];
         for (let i = 0; i < runs; ++i) {
-            page.push(await pageSeconds(browser, base, job));
             host.push(hostSeconds(job));
+            page.push(await pageSeconds(browser, base, job, false));
+            fallback.push(await pageSeconds(browser, base, job, true));
         }
-        const ratio = median(page) / median(host);
-        console.log(`${job.what}, ${job.seconds} emulated seconds: page ${median(page).toFixed(2)} s, ` +
-                    `host ${median(host).toFixed(2)} s: ${ratio.toFixed(2)}x the host's time ` +
-                    '(goal: within 3x)');
+        const ratio = median(page) / median(host), fallbackRatio = median(fallback) / median(host);
+        console.log(`${job.what}, ${job.seconds} emulated seconds: host ${median(host).toFixed(2)} s; ` +
+                    `page ${median(page).toFixed(2)} s, ${ratio.toFixed(2)}x the host's time ` +
+                    `(goal: within ${ratioGoal}x); with the asyncify fallback ` +
+                    `${median(fallback).toFixed(2)} s, ${fallbackRatio.toFixed(2)}x`);
     }
-    const kb = statSync(join(webBuild, 'site', 'tirlo.wasm')).size / 1024;
-    console.log(`tirlo.wasm: ${kb.toFixed(0)} KB (goal: under 250 KB)`);
+    const bytes = statSync(join(webBuild, 'site', 'tirlo.wasm')).size;
+    const fallbackBytes = statSync(join(webBuild, 'site', 'tirlo.asyncify.wasm')).size;
+    console.log(`tirlo.wasm: ${bytes} bytes (goal: at most ${sizeGoalBytes}); ` +
+                `tirlo.asyncify.wasm: ${fallbackBytes} bytes`);
 } finally {
     await browser.close();
     server.kill();

@@ -16,7 +16,7 @@ set(GRLIBPCX_INSTALL_PKGCONFIGDIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 # The static libraries in the order they link; the platform's under names of
 # the package's own.
-set(grlibpcx_platform_libraries dosruntime frontends inspect bios machine trace vga)
+set(grlibpcx_platform_libraries dosruntime frontends hostfiles inspect bios machine trace vga)
 set(GRLIBPCX_PC_LIBS -lgrlibpcx)
 foreach(target ${grlibpcx_platform_libraries})
   set_target_properties(${target} PROPERTIES OUTPUT_NAME grlibpcx_${target})

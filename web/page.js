@@ -1,15 +1,20 @@
-// The page of one program of the emulated PC. The program's script defines
-// createProgram, which makes its module; this starts it with the VGAPC_*
+// The page of one program of the emulated PC. The program's script, loaded
+// here in the build the browser runs (cmake/web.cmake: with promise
+// integration, or the asyncify fallback), defines createProgram, which
+// makes its module; this starts it with the VGAPC_*
 // settings of the page's address as its environment, hands it the hooks it
 // paints and writes through (Module.page, used by the front end in
 // platform/frontends/web.cpp), and says when it ends and with what status.
-// The canvas is shown at the largest whole multiple of 640 x 480 that fits.
+// The canvas has the picture's own pixels (720 x 400 in text mode) and is
+// shown in the 4:3 area of the largest whole multiple of 640 x 480 that fits,
+// as a monitor shows every mode in one area; where the picture is not a
+// whole multiple of it, each of its pixels is the nearest of the canvas's.
 // On the page of pcxtool show the program starts with the PCX file the
-// visitor chooses or drops on the screen, and anew with each next one.
+// visitor chooses or drops on the screen's box, and anew with each next one.
 'use strict';
 
 (() => {
-    const width = 640, height = 480, bytesPerLine = width * 4;
+    const areaWidth = 640, areaHeight = 480;
     const body = document.body;
     const canvas = document.getElementById('screen');
     const box = document.getElementById('screen-box');
@@ -17,34 +22,71 @@
     const message = document.getElementById('message');
     const consoleText = document.getElementById('console');
     const chooser = document.getElementById('file');
+    const dropArea = document.getElementById('drop-area');
     const context = canvas.getContext('2d', { alpha: false });
-    const picture = context.createImageData(width, height);
 
-    // Whole device pixels for every emulated pixel: the scale counts them.
+    // Whole device pixels for every pixel of the 640 x 480 area: the scale counts them.
     function fit() {
         const ratio = window.devicePixelRatio || 1;
-        const scale = Math.max(1, Math.floor(Math.min(box.clientWidth * ratio / width,
-                                                      box.clientHeight * ratio / height)));
-        canvas.style.width = `${width * scale / ratio}px`;
-        canvas.style.height = `${height * scale / ratio}px`;
+        const scale = Math.max(1, Math.floor(Math.min(box.clientWidth * ratio / areaWidth,
+                                                      box.clientHeight * ratio / areaHeight)));
+        canvas.style.width = `${areaWidth * scale / ratio}px`;
+        canvas.style.height = `${areaHeight * scale / ratio}px`;
+    }
+
+    function resize(width, height) {
+        canvas.width = width;
+        canvas.height = height;
+        canvas.dataset.size = `${width}x${height}`;
     }
     window.addEventListener('resize', fit);
     fit();
     const inspector = createInspector(fit);
     window.pageInspector = inspector;  // for those who look: the snapshot shown
 
+    // Promise integration suspends the module's stack at a wait (the import
+    // pageSleep returns a promise) and makes main return a promise of its
+    // status; the fallback's asyncify does the same by itself.
+    const promiseIntegration = typeof WebAssembly.Suspending === 'function' &&
+                               typeof WebAssembly.promising === 'function';
+    const moduleName = body.dataset.program + (promiseIntegration ? '' : '.asyncify');
+    body.dataset.module = moduleName;  // for those who look: the build loaded
+    const programLoaded = new Promise((resolve, reject) => {
+        const script = document.createElement('script');
+        script.src = `${moduleName}.js`;
+        script.onload = resolve;
+        script.onerror = () => reject(new Error(`${script.src} did not load`));
+        body.append(script);
+    });
+
+    function instantiateSuspending(imports, receive) {
+        imports.env.pageSleep = new WebAssembly.Suspending(imports.env.pageSleep);
+        fetch(`${moduleName}.wasm`).then(response => response.arrayBuffer())
+            .then(bytes => WebAssembly.instantiate(bytes, imports))
+            .then(({ instance, module }) => receive({ exports: { ...instance.exports,
+                main: WebAssembly.promising(instance.exports.main) } }, module),
+                  error => { statusLine.textContent = `stopped: ${error}`; });
+        return {};
+    }
+
+    // The settings of the page's address: its VGAPC_ names in their order,
+    // as often as it gives them (the module refuses one given twice), and the
+    // environment they make.
     function settings() {
-        const environment = {};
-        for (const [name, value] of new URLSearchParams(location.search))
-            if (name.startsWith('VGAPC_')) environment[name] = value;
-        return environment;
+        const names = [], environment = {};
+        for (const [name, value] of new URLSearchParams(location.search)) {
+            if (!name.startsWith('VGAPC_')) continue;
+            names.push(name);
+            environment[name] = value;
+        }
+        return { names, environment };
     }
 
     // The emulated screen before the program shows anything: black.
     function clearScreen() {
-        picture.data.fill(0);
-        for (let i = 3; i < picture.data.length; i += 4) picture.data[i] = 255;
-        context.putImageData(picture, 0, 0);
+        resize(areaWidth, areaHeight);
+        context.fillStyle = 'black';
+        context.fillRect(0, 0, canvas.width, canvas.height);
         delete canvas.dataset.frames;
         delete canvas.dataset.ms;
         delete canvas.dataset.images;
@@ -68,13 +110,26 @@
         message.textContent = '';
         consoleText.textContent = '';
         statusLine.textContent = 'running';
+        // The canvas's pixels as the module keeps them, painted from its
+        // memory; made again when that memory grows or the picture moves.
+        let picture = null;
+        const { names, environment } = settings();
         const page = {
+            settingNames: names,
             stopAsked: false,
             inspector,
-            paint(bytes, firstLine, lastLine) {
-                picture.data.set(bytes, firstLine * bytesPerLine);
-                context.putImageData(picture, 0, 0, 0, firstLine, width, lastLine - firstLine);
+            paint(memory, pixels, pictureWidth, pictureHeight, firstLine, lastLine) {
+                if (!picture || picture.data.buffer !== memory || picture.pixels !== pixels ||
+                    picture.width !== pictureWidth || picture.height !== pictureHeight) {
+                    const bytes = new Uint8ClampedArray(memory, pixels,
+                                                        pictureWidth * pictureHeight * 4);
+                    picture = new ImageData(bytes, pictureWidth, pictureHeight);
+                    picture.pixels = pixels;
+                }
+                context.putImageData(picture, 0, 0, 0, firstLine, pictureWidth,
+                                     lastLine - firstLine);
             },
+            resize,
             console(text) { consoleText.append(text); },
             // The run's counts, as VGAPC_STATS writes them on the host.
             frame(ms, frames, images) {
@@ -84,6 +139,7 @@
             },
         };
         const ended = createProgram({
+            instantiateWasm: promiseIntegration ? instantiateSuspending : undefined,
             noInitialRun: true,
             thisProgram: body.dataset.command,
             page,
@@ -91,11 +147,13 @@
             printErr: line => message.append(line + '\n'),
             onAbort: what => { statusLine.textContent = `stopped: ${what}`; },
             preRun: [module => {
-                Object.assign(module.ENV, settings());
+                Object.assign(module.ENV, environment);
                 for (const file of files) module.FS.writeFile(file.name, file.bytes);
             }],
-        }).then(module => module.ccall('main', 'number', ['number', 'number'],
-                                       commandLine(module, args), { async: true }))
+        }).then(module => promiseIntegration
+                    ? module._main(...commandLine(module, args))
+                    : module.ccall('main', 'number', ['number', 'number'],
+                                   commandLine(module, args), { async: true }))
             .then(status => { statusLine.textContent = `ended with status ${status}`; },
                   error => { statusLine.textContent = `stopped: ${error}`; });
         running = { page, ended };
@@ -104,6 +162,7 @@
 
     // A new picture for pcxtool show: the program showing one ends first.
     async function show(file) {
+        dropArea.hidden = true;
         const bytes = new Uint8Array(await file.arrayBuffer());
         if (running) {
             running.page.stopAsked = true;
@@ -112,18 +171,31 @@
         start([file.name], [{ name: file.name, bytes }]);
     }
 
-    if (!chooser) {
-        start();
-        return;
+    // The pages of the other programs start at once; pcxtool show's with
+    // each file chosen or dropped. The chooser forgets its file, so that the
+    // same one chosen again is a change and starts again.
+    function offerFiles() {
+        clearScreen();
+        statusLine.textContent = 'waiting for a PCX file';
+        chooser.addEventListener('change', () => {
+            const file = chooser.files[0];
+            chooser.value = '';
+            if (file) show(file);
+        });
+        box.addEventListener('dragover', event => {
+            event.preventDefault();
+            box.classList.add('dragging');
+        });
+        box.addEventListener('dragleave', () => box.classList.remove('dragging'));
+        box.addEventListener('drop', event => {
+            event.preventDefault();
+            box.classList.remove('dragging');
+            if (event.dataTransfer.files.length) show(event.dataTransfer.files[0]);
+        });
     }
-    clearScreen();
-    statusLine.textContent = 'choose a PCX file';
-    chooser.addEventListener('change', () => { if (chooser.files.length) show(chooser.files[0]); });
-    canvas.addEventListener('dragover', event => event.preventDefault());
-    canvas.addEventListener('drop', event => {
-        event.preventDefault();
-        if (event.dataTransfer.files.length) show(event.dataTransfer.files[0]);
-    });
+
+    programLoaded.then(() => (chooser ? offerFiles() : start()),
+                       error => { statusLine.textContent = `stopped: ${error.message}`; });
 })();
 
 // The right button is the PC's, not the browser's menu's.

@@ -3,8 +3,9 @@
 # scripted key (and mouse), on a PC whose clock starts at a fixed moment, so
 # that every picture comes out the same each time.
 #   bash web/record_stills.sh BIN_DIR [OUT_DIR]    (OUT_DIR: web/stills)
-# A still is one frame of the run: by default the last before the text
-# screen that the program's end leaves, the picture it showed until the key.
+# A still is one frame of the run: by default the last of the 640 x 480 mode
+# before the text screen that the program's end leaves, the picture it
+# showed until the key.
 source "$(dirname "$0")/../tools/record_headless.sh" "$1" "${2:-$(dirname "$0")/stills}"
 pictures=$(realpath "$(dirname "$0")/../examples/pictures")
 
@@ -21,7 +22,10 @@ still() {
     (cd "$work" && env VGAPC_KEYS="$key:esc" VGAPC_RECORD="$work/$name" "${settings[@]}" \
         "$program" "${args[@]}" >/dev/null)
     local frames=("$work/$name"/frame_*.png)
-    if [ "$frame" = last ]; then frame=$((${#frames[@]} - 2)); fi
+    if [ "$frame" = last ]; then
+        cp "$(last_graphics_frame "$work/$name")" "$out/$name.png"
+        return
+    fi
     [ "$frame" -lt ${#frames[@]} ] ||
         { echo "$name: no frame $frame of ${#frames[@]}" >&2; exit 1; }
     cp "${frames[$frame]}" "$out/$name.png"
@@ -35,15 +39,19 @@ still guide_detect 1500 last "$frame"
 still guide_pcx_windows 1500 last "$frame"
 still guide_cursor_paint 3000 last "$frame" \
     VGAPC_MOUSE=300:320:240,800:200:300,900:200:300:left,1500:420:330:left,1600:420:330,2000:300:200
-still guide_dissolves 4000 last "$frame"
+still guide_dissolve_sizes 4000 last "$frame"
 still guide_pan 3000 last "$frame"
-still guide_scroll 3000 last "$frame"
+still guide_scroll_windows 3000 last "$frame"
+still guide_framed_picture 0 last "$frame" VGAPC_KEYS=1000:down,1500:down,2000:enter,3500:up,4000:esc
 still guide_buffers 1500 last "$frame"
 still guide_pcx 1500 last "$frame"
 still guide_archive 2000 last "$frame"
 still guide_palette 2400 30 "$frame"
 still guide_span 2000 last "$frame"
-still guide_scrolling 5000 100 "$frame"
+still guide_shapes 1500 last "$frame"
+still guide_text 1500 last "$frame"
+still guide_viewport 1500 last "$frame"
+still guide_display_start 5000 100 "$frame"
 still guide_dissolve 1500 last "$frame"
 still guide_cursor 2800 last "$frame" VGAPC_MOUSE=300:320:240,1000:180:150,1600:470:330
 still pcxtool_show 1500 last "$frame" -- pcxtool show "$pictures/night.pcx"

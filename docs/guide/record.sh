@@ -7,12 +7,10 @@
 # whole at each retrace; an animation (.gif) is the run as the beam draws it.
 source "$(dirname "$0")/../../tools/record_headless.sh" "$1" "${2:-$(dirname "$0")}"
 
-# still NAME KEY_MS: out/NAME.png, the frame before the text screen closegraph leaves.
+# still NAME KEY_MS: out/NAME.png, the frame on the screen when the key comes.
 still() {
-    mkdir "$work/$1"
-    (cd "$work" && VGAPC_SCANOUT=frame VGAPC_KEYS="$2:space" VGAPC_RECORD="$work/$1" \
+    (cd "$work" && VGAPC_SCANOUT=frame VGAPC_KEYS="$2:space" VGAPC_RECORD="$2:$out/$1.png" \
         "$bin/guide_$1" >/dev/null)
-    cp "$(ls "$work/$1"/frame_*.png | tail -n 2 | head -n 1)" "$out/$1.png"
 }
 
 # animation NAME KEY_MS [NAME=VALUE...]: out/NAME.gif of the whole run.
@@ -27,8 +25,11 @@ still buffers 1500
 still pcx 1500
 still archive 2000
 still span 2000
+still shapes 1500
+still text 1500
+still viewport 1500
 animation palette 2400
-animation scrolling 5000
+animation display_start 5000
 animation dissolve 1500
 animation cursor 2800 \
     VGAPC_MOUSE=300:320:240,1000:180:150,1600:470:330,2300:560:80,2600:560:80

@@ -1,5 +1,6 @@
 // Sixteen colour bars drawn with the span writer, one display line at a
-// time; a key fades them to black and ends the program.
+// time, in a frame with a title by the graphics library's calls; a key fades
+// them to black and ends the program.
 #include "bgi.h"
 #include "dos.h"
 #include "grlibpcx.h"
@@ -19,6 +20,12 @@ int program() {
             if (x / 40 >> k & 1) planes[k * 80 + x / 8] = 0xFF;
     for (uint16_t y = 120; y < 360; ++y) grlibpcx::LinePixel(planes, 80, 0, 0, 79, 0, 0, y);
 
+    bgi::setcolor(bgi::WHITE);
+    bgi::rectangle(20, 100, 619, 379);
+    bgi::settextstyle(bgi::DEFAULT_FONT, bgi::HORIZ_DIR, 2);
+    bgi::settextjustify(bgi::CENTER_TEXT, bgi::TOP_TEXT);
+    bgi::outtextxy(320, 60, "Sixteen colours");
+
     while (!dos::kbhit()) dos::delay(20);
     while (dos::kbhit()) dos::getch();
     grlibpcx::screenOff(30);
@@ -28,6 +35,6 @@ int program() {
 
 int main(int argc, char* argv[]) {
     return pc::run(program, argc, argv,
-                   "Sixteen colour bars drawn with the span writer. A key fades them out and\n"
-                   "ends it.");
+                   "Sixteen colour bars drawn with the span writer, framed and titled. A key\n"
+                   "fades them out and ends it.");
 }

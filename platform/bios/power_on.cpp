@@ -1,5 +1,6 @@
 // Power on: the hardware record made anew and every service's and library's
-// registered reset run, then the BIOS's start-up.
+// registered reset run, then the BIOS's start-up, whose self test takes no
+// emulated time: the program starts at time 0 on the text screen it set.
 #include "bios/power_on.h"
 
 #include <chrono>
@@ -7,6 +8,7 @@
 #include "bios/bios_clock.h"
 #include "bios/interrupts.h"
 #include "bios/video_bios.h"
+#include "machine/frames.h"
 #include "machine/machine.h"
 
 namespace pc {
@@ -22,8 +24,9 @@ void resetMachine(const MachineConfig& config, std::optional<uint64_t> calendarN
                                                std::chrono::system_clock::now().time_since_epoch())
                                                .count());
     installInterruptVectors();
-    biosClockPowerOn(machine().calendarAtPowerOnNs);
     videoBiosPowerOn();
+    startDisplay(machine());
+    biosClockPowerOn(machine().calendarAtPowerOnNs);
 }
 
 }  // namespace pc

@@ -9,7 +9,9 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
+#include "bios/font.h"
 #include "bios/mouse_pointer.h"
 #include "dos.h"
 #include "machine/bus.h"
@@ -28,8 +30,18 @@ constexpr uint8_t modeGraphics640x480 = 0x12;
 constexpr uint8_t modeKeepMemory = 0x80;  // AL bit 7 of the mode set: display memory not cleared
 
 // 0040:0087 video control: bit 7 mirrors AL bit 7 of the last mode set; 0x60 is
-// what a VGA BIOS keeps there (256 KB of display memory).
+// what a VGA BIOS keeps there (256 KB of display memory). 0040:0088: the
+// switches of an enhanced colour display (as AH = 0x12 reports them);
+// 0040:0089: a VGA active (bit 0), its text modes in 400 lines (bit 4).
 constexpr uint8_t videoControlVga = 0x60;
+constexpr uint8_t switchesEnhancedColour = 0x09;
+constexpr uint8_t displayDataVga400 = 0x11;
+
+// The text modes' cursor type, rows 6-7 of an 8-row cell, which the VGA's
+// cursor emulation shows as rows 13-14 of its 16 (CR 0x0A/0x0B); the CGA
+// mode and colour select values of 80 x 25 colour text with blink.
+constexpr uint8_t textCursorStart = 0x06, textCursorEnd = 0x07;
+constexpr uint8_t cgaText80Blink = 0x29, cgaPalette = 0x30;
 
 // AX = 0x1A00, read display combination: AL = 0x1A says the service is there;
 // BL the active display, BH the alternate one.
@@ -60,11 +72,11 @@ struct VideoMode {
     uint16_t columns, pageSize;
     uint8_t rowsMinusOne;
     uint16_t characterHeight;
-    bool clearsPlanes;  // graphics: display memory at A000 is cleared through all four planes
+    bool text;  // text: the font loaded into plane 2, the buffer cleared to blanks;
+                // graphics: display memory cleared through all four planes
 };
 
-// 720 x 400 text, 28 MHz dot clock, odd/even addressing at B800 (the text
-// buffer and font are not modelled; a text mode shows only the border colour).
+// 720 x 400 text, 28 MHz dot clock, odd/even addressing at B800, 9 x 16 cells.
 constexpr VideoMode text80x25 = {
     modeText80x25,
     0x67,
@@ -78,7 +90,7 @@ constexpr VideoMode text80x25 = {
     0x1000,
     24,
     16,
-    false,
+    true,
 };
 
 // 640 x 480 planar graphics, 25 MHz dot clock, 525 lines of 800 dots.
@@ -95,7 +107,7 @@ constexpr VideoMode graphics640x480 = {
     0xA000,
     29,
     16,
-    true,
+    false,
 };
 
 // Reading Input Status 1 sets the attribute flip-flop to "index".
@@ -145,6 +157,49 @@ void clearDisplayMemory() {
         pc::memoryWrite(pc::displaySegment, static_cast<uint16_t>(offset), 0);
 }
 
+// The text buffer's 32 KB of cells as blanks: a space in grey on black (0x0720).
+constexpr uint16_t blankCell = 0x0720;
+constexpr uint16_t textBufferBytes = 0x8000;
+
+void clearTextBuffer() {
+    for (uint32_t offset = 0; offset < textBufferBytes; offset += 2)
+        pc::memoryWriteWord(pc::textSegment, static_cast<uint16_t>(offset), blankCell);
+}
+
+// Plane 2 as the CPU reaches it to load a font: planar, at A000, only plane
+// 2 written and read; and back to the text mode's odd/even state.
+void openFontPlane() {
+    pc::writeSequencer(pc::sr::mapMask, 0x04);
+    pc::writeSequencer(pc::sr::memoryMode, 0x06);
+    pc::writeGraphics(pc::gc::readMapSelect, 0x02);
+    pc::writeGraphics(pc::gc::graphicsMode, 0x00);
+    pc::writeGraphics(pc::gc::miscellaneous, 0x04);
+}
+
+void closeFontPlane() {
+    pc::writeSequencer(pc::sr::mapMask, 0x03);
+    pc::writeSequencer(pc::sr::memoryMode, 0x02);
+    pc::writeGraphics(pc::gc::readMapSelect, 0x00);
+    pc::writeGraphics(pc::gc::graphicsMode, 0x10);
+    pc::writeGraphics(pc::gc::miscellaneous, 0x0E);
+}
+
+// Glyph slots are 32 bytes of plane 2, a character map 8 KB; the rows a
+// font does not have are blank.
+constexpr int glyphSlot = 32;
+
+void loadFont(const pc::BiosFont& font, uint16_t mapOffset) {
+    openFontPlane();
+    for (int c = 0; c < 256; ++c) {
+        const std::span<const uint8_t> glyph = font.glyph(static_cast<uint8_t>(c));
+        for (int row = 0; row < glyphSlot; ++row)
+            pc::memoryWrite(pc::displaySegment,
+                            static_cast<uint16_t>(mapOffset + c * glyphSlot + row),
+                            row < font.height ? glyph[static_cast<size_t>(row)] : 0);
+    }
+    closeFontPlane();
+}
+
 void writeBiosData(const VideoMode& mode, uint8_t keepMemory) {
     pc::memoryWrite(pc::biosDataSegment, pc::bdaVideoMode, mode.number);
     pc::memoryWriteWord(pc::biosDataSegment, pc::bdaColumns, mode.columns);
@@ -155,6 +210,16 @@ void writeBiosData(const VideoMode& mode, uint8_t keepMemory) {
     pc::memoryWrite(pc::biosDataSegment, pc::bdaRowsMinusOne, mode.rowsMinusOne);
     pc::memoryWriteWord(pc::biosDataSegment, pc::bdaCharacterHeight, mode.characterHeight);
     pc::memoryWrite(pc::biosDataSegment, pc::bdaVideoControl, videoControlVga | keepMemory);
+    pc::memoryWrite(pc::biosDataSegment, pc::bdaSwitches, switchesEnhancedColour);
+    pc::memoryWrite(pc::biosDataSegment, pc::bdaDisplayData, displayDataVga400);
+    for (uint16_t page = 0; page < 8; ++page)
+        pc::memoryWriteWord(pc::biosDataSegment,
+                            static_cast<uint16_t>(pc::bdaCursorPositions + 2 * page), 0);
+    if (!mode.text) return;
+    pc::memoryWrite(pc::biosDataSegment, pc::bdaCursorEnd, textCursorEnd);
+    pc::memoryWrite(pc::biosDataSegment, pc::bdaCursorStart, textCursorStart);
+    pc::memoryWrite(pc::biosDataSegment, pc::bdaModeRegister, cgaText80Blink);
+    pc::memoryWrite(pc::biosDataSegment, pc::bdaPaletteRegister, cgaPalette);
 }
 
 // The mouse driver watches mode sets: its pointer goes before the adapter is
@@ -172,7 +237,12 @@ void setMode(const VideoMode& mode, uint8_t keepMemory) {
     for (uint8_t i = 0; i < mode.attribute.size(); ++i) writeAttribute(i, mode.attribute[i]);
     pc::portOut(pc::attributeAddressDataPort, AttributeController::paletteAddressSource);
     loadDefaultDac();
-    if (mode.clearsPlanes && !keepMemory) clearDisplayMemory();
+    if (mode.text) {
+        loadFont(pc::font8x16, 0);
+        if (!keepMemory) clearTextBuffer();
+    } else if (!keepMemory) {
+        clearDisplayMemory();
+    }
     writeBiosData(mode, keepMemory);
     pc::updatePointer();
 }

@@ -12,11 +12,18 @@ inline constexpr uint16_t bdaVideoMode = 0x49;        // byte
 inline constexpr uint16_t bdaColumns = 0x4A;          // word: text columns = bytes per line / 1
 inline constexpr uint16_t bdaPageSize = 0x4C;         // word
 inline constexpr uint16_t bdaPageOffset = 0x4E;       // word
+inline constexpr uint16_t bdaCursorPositions = 0x50;  // 8 words: column, row of pages 0-7
+inline constexpr uint16_t bdaCursorEnd = 0x60;        // byte: the cursor type's end row
+inline constexpr uint16_t bdaCursorStart = 0x61;      // byte: its start row
 inline constexpr uint16_t bdaActivePage = 0x62;       // byte
 inline constexpr uint16_t bdaCrtcPort = 0x63;         // word: CRTC index port
+inline constexpr uint16_t bdaModeRegister = 0x65;     // byte: the CGA's mode control value
+inline constexpr uint16_t bdaPaletteRegister = 0x66;  // byte: the CGA's colour select value
 inline constexpr uint16_t bdaRowsMinusOne = 0x84;     // byte
 inline constexpr uint16_t bdaCharacterHeight = 0x85;  // word
 inline constexpr uint16_t bdaVideoControl = 0x87;     // byte
+inline constexpr uint16_t bdaSwitches = 0x88;         // byte: the EGA's feature bits and switches
+inline constexpr uint16_t bdaDisplayData = 0x89;      // byte: VGA display data
 
 // Interrupt 0x10: AH = 0x00 mode set (0x12 and 0x03; AL bit 7 keeps display
 // memory), AH = 0x0F get mode, AH = 0x10 palette and DAC services (the PEL

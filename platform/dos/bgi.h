@@ -111,9 +111,13 @@ enum fill_patterns : int16_t {
 enum font_names : int16_t { DEFAULT_FONT, TRIPLEX_FONT, SMALL_FONT, SANS_SERIF_FONT, GOTHIC_FONT };
 inline constexpr int16_t HORIZ_DIR = 0;
 inline constexpr int16_t VERT_DIR = 1;  // turned a quarter left: read from the bottom up
-enum text_just : int16_t { LEFT_TEXT, CENTER_TEXT, RIGHT_TEXT };
-inline constexpr int16_t BOTTOM_TEXT = 0;
-inline constexpr int16_t TOP_TEXT = 2;
+enum text_just : int16_t {
+    LEFT_TEXT = 0,
+    CENTER_TEXT = 1,
+    RIGHT_TEXT = 2,
+    BOTTOM_TEXT = 0,
+    TOP_TEXT = 2
+};
 
 struct palettetype {
     uint8_t size;
@@ -250,6 +254,22 @@ void setrgbpalette(int16_t colornum, int16_t red, int16_t green, int16_t blue); 
 void getpalette(palettetype* palette);
 palettetype* getdefaultpalette();
 int16_t getpalettesize();
+
+// Text in the 8 x 8 glyphs of the BIOS's font (code page 866): each dot a
+// charsize x charsize square in the current colour, the other pixels left as
+// they were; a character that would not lie whole inside the clipping
+// rectangle is not drawn. The text's box, textwidth x textheight (turned for
+// VERT_DIR), lies at (x, y) by the justification: LEFT_TEXT and TOP_TEXT put
+// its first column and row there, RIGHT_TEXT and BOTTOM_TEXT its last,
+// CENTER_TEXT the column or row half its size in (rounded down).
+void outtext(const char* textstring);  // at the current position, then past the text when
+                                       // LEFT_TEXT and HORIZ_DIR
+void outtextxy(int16_t x, int16_t y, const char* textstring);
+void settextstyle(int16_t font, int16_t direction, int16_t charsize);  // sizes 1-10, 0 as 1
+void settextjustify(int16_t horiz, int16_t vert);
+void gettextsettings(textsettingstype* texttypeinfo);
+int16_t textwidth(const char* textstring);   // 8 x charsize a character
+int16_t textheight(const char* textstring);  // 8 x charsize
 
 // Picture buffers: width - 1 and height - 1 as little-endian words, then per
 // row the plane rows of colour bits 3, 2, 1, 0, (width + 7) / 8 bytes each.

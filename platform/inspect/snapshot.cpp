@@ -6,17 +6,13 @@
 
 #include "bios/keyboard.h"
 #include "bios/video_bios.h"
+#include "machine/frames.h"
 #include "machine/timer.h"
 #include "vga/vga_units.h"
 
 namespace pc {
 
 namespace {
-
-// Fields that this BIOS keeps besides the video BIOS's own: the cursor of
-// each text page (column, row), and the cursor's rows.
-constexpr uint16_t bdaCursorPositions = 0x50;
-constexpr uint16_t bdaCursorEndRow = 0x60, bdaCursorStartRow = 0x61;
 
 uint16_t wordAt(const std::array<uint8_t, 256>& bytes, uint16_t offset) {
     return static_cast<uint16_t>(bytes[offset] | bytes[offset + 1u] << 8);
@@ -44,8 +40,8 @@ BiosFields biosFields(const std::array<uint8_t, 256>& b) {
     for (size_t page = 0; page < f.cursorPositions.size(); ++page)
         f.cursorPositions[page] = {b[bdaCursorPositions + 2 * page],
                                    b[bdaCursorPositions + 2 * page + 1]};
-    f.cursorStartRow = b[bdaCursorStartRow];
-    f.cursorEndRow = b[bdaCursorEndRow];
+    f.cursorStartRow = b[bdaCursorStart];
+    f.cursorEndRow = b[bdaCursorEnd];
     f.activePage = b[bdaActivePage];
     f.crtcPort = wordAt(b, bdaCrtcPort);
     f.rowsMinusOne = b[bdaRowsMinusOne];
@@ -93,26 +89,29 @@ Registers readRegisters(const Vga& vga) {
     return r;
 }
 
-// One timing is modelled: the 640 x 480 mode's, whatever the CRT controller holds.
-PictureTiming pictureTiming(const Machine&) {
+// The timing of the frame the beam is in, as the monitor took it at the
+// frame's start: its picture's size and rates.
+PictureTiming pictureTiming(const Machine& m) {
+    const DisplayTiming& d = timelineAt(m, m.ns).timing;
     PictureTiming t;
-    t.width = static_cast<int>(visibleDots);
-    t.height = static_cast<int>(visibleLines);
-    t.dotsPerLine = static_cast<int>(dotsPerLine);
-    t.linesPerFrame = static_cast<int>(linesPerFrame);
-    t.dotClockHz = dotClockHz;
-    t.lineHz = static_cast<double>(dotClockHz) / dotsPerLine;
-    t.frameHz = t.lineHz / linesPerFrame;
+    t.width = d.pictureWidth;
+    t.height = d.pictureHeight;
+    t.dotsPerLine = static_cast<int>(d.dotsPerLine);
+    t.linesPerFrame = static_cast<int>(d.linesPerFrame);
+    t.dotClockHz = d.dotClockHz;
+    t.lineHz = lineRateHz(d);
+    t.frameHz = frameRateHz(d);
     return t;
 }
 
 Snapshot takeSnapshot(const Machine& m, const SnapshotRequest& request) {
     Snapshot s;
     s.ns = m.ns;
-    s.beam = beamAt(m.ns);
+    const Timeline& timeline = timelineAt(m, m.ns);
+    s.beam = beamAt(timeline, m.ns);
     s.frame = s.beam.frame;
     const uint16_t displayEnd = vgaVerticalDisplayEnd(m.vga);
-    s.inputStatus1 = inputStatus1At(m.ns, displayEnd);
+    s.inputStatus1 = inputStatus1At(timeline, m.ns, displayEnd);
     s.registers = readRegisters(m.vga);
     if (request.previous) {
         s.hasPrevious = true;

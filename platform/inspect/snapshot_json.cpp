@@ -7,6 +7,7 @@
 #include "bios/keyboard.h"
 #include "inspect/json_writer.h"
 #include "inspect/register_fields.h"
+#include "machine/frames.h"
 
 namespace pc {
 

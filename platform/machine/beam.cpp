@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "machine/frames.h"
 #include "machine/machine.h"
 #include "machine/timing.h"
 #include "trace/trace.h"
@@ -11,6 +12,8 @@
 namespace pc {
 
 namespace {
+
+constexpr uint32_t fontPlane = 0x00FF0000;  // plane 2's lane of a plane word
 
 const ColourTable& colours(Machine& m) {
     Raster& r = m.raster;
@@ -21,16 +24,52 @@ const ColourTable& colours(Machine& m) {
     return r.colours;
 }
 
-// Lines [first, last) of the frame, the first of the frame or the one after
-// the last made, that are stale are made as display memory and the registers
-// are now, a run of consecutive ones at a time; those whose pixels come out
-// otherwise are shown with the frame. The counters start at the top of the
-// frame and are moved on only to a line that is made: over lines the
+void markStale(Raster& r, int first, int last) {
+    std::fill(r.stale.begin() + first, r.stale.begin() + last, true);
+}
+
+void markAllStale(Raster& r) { r.stale.fill(true); }
+
+bool textMode(const Vga& vga) {
+    return !(vga.attribute.modeControl & AttributeController::graphicsMode);
+}
+
+// Frame `number` begins: the monitor takes its picture's size from the
+// frame's timing (a new size is a new, black picture, every row of it
+// changed), and in text mode a new phase of the blink makes every row again.
+void beginFrame(Machine& m, uint64_t number) {
+    Raster& r = m.raster;
+    r.frame = pictureFrame(timelineOf(m, number).timing, number);
+    Screen& s = m.screen;
+    if (s.width != r.frame.width || s.height != r.frame.height) {
+        resizeScreen(s, r.frame.width, r.frame.height);
+        markAllStale(r);
+        r.rowMapValid = false;
+        r.changedFirst = 0;
+        r.changedLast = s.height;
+    }
+    const bool cursor = cursorShown(number), blinking = blinkingShown(number);
+    if (textMode(m.vga) && (cursor != r.textCursorShown || blinking != r.textBlinkShown))
+        markAllStale(r);
+    r.textCursorShown = cursor;
+    r.textBlinkShown = blinking;
+}
+
+// Rows [first, last) of frame `number`, the first of the frame or the one
+// after the last made, that are stale are made as display memory and the
+// registers are now, a run of consecutive ones at a time; those whose pixels
+// come out otherwise are shown with the frame. The counters start at the top
+// of the frame and are moved on only to a row that is made: over rows the
 // registers have not changed since, they move on in one step.
-void makeLines(Machine& m, int first, int last) {
+void makeLines(Machine& m, uint64_t number, int first, int last) {
     if (first >= last) return;
     Raster& r = m.raster;
-    if (first == 0) r.counters = countersAtTop(counterRegisters(m.vga), m.latch.startAddress);
+    if (first == 0) {
+        beginFrame(m, number);
+        r.counters = countersAtTop(counterRegisters(m.vga), m.latch.startAddress);
+    }
+    last = std::min(last, r.frame.height);
+    const int perRow = r.frame.linesPerRow;
     for (int y = first; y < last;) {
         if (!r.stale[y]) {
             ++y;
@@ -38,24 +77,20 @@ void makeLines(Machine& m, int first, int last) {
         }
         const int runFirst = y;
         for (; y < last && r.stale[y]; ++y) r.stale[y] = false;
-        r.counters = countersAfter(counterRegisters(m.vga), r.counters, runFirst - r.counters.line);
-        const LineRange changed = scanOutLines(m.vga, m.latch, colours(m), m.screen, r.counters, y);
+        r.counters =
+            countersAfter(counterRegisters(m.vga), r.counters, runFirst * perRow - r.counters.line);
+        const LineRange changed =
+            scanOutLines(m.vga, m.latch, colours(m), m.screen, r.frame, r.counters, y);
         if (changed.first >= changed.last) continue;
         r.changedFirst = std::min(r.changedFirst, changed.first);
         r.changedLast = std::max(r.changedLast, changed.last);
     }
 }
 
-void markStale(Raster& r, int first, int last) {
-    std::fill(r.stale.begin() + first, r.stale.begin() + last, true);
-}
-
-void markAllStale(Raster& r) { r.stale.fill(true); }
-
 const RowMap& rowMap(Machine& m) {
     Raster& r = m.raster;
     if (!r.rowMapValid) {
-        r.rowMap = rowMapOf(m.vga, m.latch);
+        r.rowMap = rowMapOf(m.vga, m.latch, r.frame);
         r.rowMapValid = true;
     }
     return r.rowMap;
@@ -78,11 +113,22 @@ void latchPixelPanning(Machine& m) {
 
 void present(Machine& m, uint64_t ns) {
     Raster& r = m.raster;
-    if (r.changedFirst >= r.changedLast) return;
-    if (m.frontEnd) m.frontEnd->present({&m.screen, ns, r.changedFirst, r.changedLast});
+    const int last = std::min(r.changedLast, m.screen.height);
+    if (r.changedFirst >= last) return;
+    const double rate = frameRateHz(timelineOf(m, r.frame.number).timing);
+    if (m.frontEnd) m.frontEnd->present({&m.screen, ns, r.changedFirst, last, rate});
     ++trace().framesPresented;
-    r.changedFirst = screenHeight;
+    r.changedFirst = maxPictureHeight;
     r.changedLast = 0;
+}
+
+// The row the beam has reached in frame `frame`, and when it reaches the
+// row after the last made.
+int rowsReached(const Machine& m, uint64_t ns) {
+    const Raster& r = m.raster;
+    return std::min<int>(
+        static_cast<int>(beamAt(timelineAt(m, ns), ns).line) / r.frame.linesPerRow + 1,
+        r.frame.height);
 }
 
 }  // namespace
@@ -93,18 +139,23 @@ std::optional<ScanOutMode> scanOutModeNamed(std::string_view name) {
     return std::nullopt;
 }
 
+// The beam is in frame framesDone: its lines start at or before m.ns, and
+// the retrace that ends it has not been passed.
 void makeLinesReached(Machine& m) {
     Raster& r = m.raster;
-    if (m.config.scanOut != ScanOutMode::beam) {
+    if (m.config.scanOut != ScanOutMode::beam || !m.displayRunning) {
         r.nextLineNs = never;
         return;
     }
-    // The beam is in frame framesDone: its lines start at or before m.ns,
-    // and the retrace that ends it has not been passed.
-    const int reached = std::min<int>(beamAt(m.ns).line + 1, screenHeight);
-    makeLines(m, r.linesMade, reached);
+    const uint64_t frame = m.framesDone;
+    if (r.linesMade == 0) beginFrame(m, frame);
+    const int reached = rowsReached(m, m.ns);
+    makeLines(m, frame, r.linesMade, reached);
     r.linesMade = std::max(r.linesMade, reached);
-    r.nextLineNs = r.linesMade < screenHeight ? lineStart(m.framesDone, r.linesMade) : never;
+    r.nextLineNs = r.linesMade < r.frame.height
+                       ? lineStart(timelineOf(m, frame), frame,
+                                   static_cast<uint32_t>(r.linesMade * r.frame.linesPerRow))
+                       : never;
 }
 
 void pictureRegistersChanged(Machine& m) {
@@ -116,23 +167,33 @@ void pictureRegistersChanged(Machine& m) {
 void beforeCrtcWrite(Machine& m) {
     Raster& r = m.raster;
     const int made = r.linesMade;
-    if (made > 0 && made < screenHeight)
-        r.counters = countersAfter(counterRegisters(m.vga), r.counters, made - 1 - r.counters.line);
+    if (made > 0 && made < r.frame.height)
+        r.counters = countersAfter(counterRegisters(m.vga), r.counters,
+                                   (made - 1) * r.frame.linesPerRow - r.counters.line);
 }
 
 void crtcRegisterChanged(Machine& m) {
     const int made = m.raster.linesMade;
-    if (made > 0 && made < screenHeight) m.raster.countedFromMidFrame = true;
+    if (made > 0 && made < m.raster.frame.height) m.raster.countedFromMidFrame = true;
 }
 
-void displayMemoryChanged(Machine& m, uint16_t offset) {
-    const LinesShowing shown = linesShowing(rowMap(m), offset);
-    if (shown.everyLine) {
-        markAllStale(m.raster);
+void displayMemoryChanged(Machine& m, uint16_t offset, uint32_t changed) {
+    Raster& r = m.raster;
+    if ((changed & fontPlane) && textMode(m.vga)) {
+        markAllStale(r);
         return;
     }
-    for (int i = 0; i < shown.count; ++i)
-        markStale(m.raster, shown.ranges[i].first, shown.ranges[i].last);
+    const LinesShowing shown = linesShowing(rowMap(m), offset);
+    if (shown.everyLine) {
+        markAllStale(r);
+        return;
+    }
+    const int perRow = r.frame.linesPerRow;
+    for (int i = 0; i < shown.count; ++i) {
+        const int first = std::min(shown.ranges[i].first / perRow, r.frame.height);
+        const int last = std::min((shown.ranges[i].last + perRow - 1) / perRow, r.frame.height);
+        markStale(r, first, last);
+    }
 }
 
 // The beam is below the picture: what it has not made yet it makes now,
@@ -144,21 +205,26 @@ void verticalRetraceStarts(Machine& m) {
 
 // In frame mode the picture is made now, with the panning just taken; the
 // beam has made its lines already and takes the panning for the next frame.
+// A frame in which the registers' timing changed is not shown: the monitor
+// resyncs, and the first picture it shows is the next frame's, in the new
+// timing; the rows that changed meanwhile are shown with it.
 void verticalRetraceEnds(Machine& m, uint64_t ns, uint64_t nextFrame) {
     Raster& r = m.raster;
     const bool beam = m.config.scanOut == ScanOutMode::beam;
+    const uint64_t frame = nextFrame - 1;
     if (beam) {
-        makeLines(m, r.linesMade, screenHeight);
+        if (r.linesMade == 0) beginFrame(m, frame);
+        makeLines(m, frame, r.linesMade, r.frame.height);
     } else {
         latchPixelPanning(m);
-        makeLines(m, 0, screenHeight);
+        makeLines(m, frame, 0, maxPictureHeight);
     }
-    present(m, ns);
+    if (timelineOf(m, nextFrame).timing == timelineOf(m, frame).timing) present(m, ns);
     if (beam) latchPixelPanning(m);
     if (r.countedFromMidFrame) markAllStale(r);
     r.countedFromMidFrame = false;
     r.linesMade = 0;
-    r.nextLineNs = beam ? lineStart(nextFrame, 0) : never;
+    r.nextLineNs = beam ? frameStart(timelineOf(m, nextFrame), nextFrame) : never;
 }
 
 }  // namespace pc

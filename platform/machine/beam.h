@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "vga/crt_counters.h"
+#include "vga/display_timing.h"
 #include "vga/memory_map.h"
 #include "vga/scanout.h"
 
@@ -27,19 +28,22 @@ std::optional<ScanOutMode> scanOutModeNamed(std::string_view name);
 
 inline constexpr uint64_t never = std::numeric_limits<uint64_t>::max();
 
-// The lines of the frame being drawn. A line is stale when what display
-// memory and the registers make of it differs from what the screen holds;
-// only stale lines are made again.
+// The rows of the picture of the frame being drawn (its lines, or pairs of
+// them double-scanned). A row is stale when what display memory and the
+// registers make of it differs from what the screen holds; only stale rows
+// are made again.
 struct Raster {
-    std::array<bool, screenHeight> stale = [] {
-        std::array<bool, screenHeight> all{};
+    std::array<bool, maxPictureHeight> stale = [] {
+        std::array<bool, maxPictureHeight> all{};
         all.fill(true);
         return all;
     }();
-    int linesMade = 0;        // of the frame being drawn, from the top
-    uint64_t nextLineNs = 0;  // when the beam reaches line linesMade; never once all are made
-    // Lines changed since the last frame shown; at power-on nothing has been shown.
-    int changedFirst = 0, changedLast = screenHeight;
+    PictureFrame frame;       // the frame being drawn, as the monitor took it
+    int linesMade = 0;        // rows of the frame being drawn, from the top
+    uint64_t nextLineNs = 0;  // when the beam reaches row linesMade; never once all are made
+    // Rows changed since the last frame shown; at power-on nothing has been shown.
+    int changedFirst = 0, changedLast = maxPictureHeight;
+    bool textBlinkShown = true, textCursorShown = true;  // the blink phases last made
     bool coloursValid = false;
     ColourTable colours{};  // what the colour registers make of each colour number
     bool rowMapValid = false;
@@ -71,15 +75,17 @@ void beforeCrtcWrite(Machine& m);
 // A CRT controller register has changed, one the counters may run against.
 void crtcRegisterChanged(Machine& m);
 
-// Display memory at `offset` has changed: the lines that show it are stale.
-void displayMemoryChanged(Machine& m, uint16_t offset);
+// Display memory at `offset` has changed, the bits `changed` of its planes
+// (plane p in bits 8p to 8p + 7): the rows that show it are stale, and in
+// text mode every row when the font in plane 2 changed.
+void displayMemoryChanged(Machine& m, uint16_t offset, uint32_t changed);
 
 // The vertical retrace begins: the CRTC takes the start address.
 void verticalRetraceStarts(Machine& m);
 
 // The vertical retrace ends at `ns`: the Attribute Controller takes the pixel
-// panning, the frame's changed lines are presented, and the beam goes on to
-// draw frame `nextFrame`.
+// panning, the frame's changed lines are presented (unless the timing
+// changed during the frame), and the beam goes on to draw frame `nextFrame`.
 void verticalRetraceEnds(Machine& m, uint64_t ns, uint64_t nextFrame);
 
 }  // namespace pc

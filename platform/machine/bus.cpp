@@ -6,6 +6,7 @@
 #include "machine/beam.h"
 #include "machine/clock.h"
 #include "machine/costs.h"
+#include "machine/frames.h"
 #include "machine/machine.h"
 #include "machine/timer.h"
 #include "machine/timing.h"
@@ -44,11 +45,17 @@ inline void beforePictureChange(pc::Machine& m) {
 uint8_t readInputStatus1(pc::Machine& m) {
     charge(m, pc::busTiming(m.config.bus).statusReadNs);
     if (m.ns >= m.inputStatusUntilNs) {
-        const pc::StatusSpan span = pc::inputStatus1Span(m.ns, pc::vgaVerticalDisplayEnd(m.vga));
+        const pc::StatusSpan span =
+            pc::inputStatus1Span(pc::timelineAt(m, m.ns), m.ns, pc::vgaVerticalDisplayEnd(m.vga));
         m.inputStatus = span.status;
         m.inputStatusUntilNs = span.untilNs;
     }
     return pc::vgaIn(m.vga, pc::inputStatus1Port, m.inputStatus);
+}
+
+// The real-mode address of segment:offset, wrapping at 1 MB.
+uint32_t physicalAddress(uint16_t segment, uint16_t offset) {
+    return ((uint32_t{segment} << 4) + offset) & 0xFFFFF;
 }
 
 // While tracing, each port write with the register it reaches, as the
@@ -97,31 +104,44 @@ void portOut(uint16_t port, uint8_t value) {
     beforePictureChange(m);
     if (port == crtcDataPort) beforeCrtcWrite(m);
     if (Trace& t = trace(); t.tracing) tracePortWrite(t, m, port, value);
-    if (vgaOut(m.vga, port, value) == PictureChange::lines) {
+    const PictureChange change = vgaOut(m.vga, port, value);
+    if (change >= PictureChange::lines) {
         pictureRegistersChanged(m);
         if (port == crtcDataPort) crtcRegisterChanged(m);
         m.inputStatusUntilNs = 0;  // the display end may have moved
     }
+    if (change == PictureChange::timing) displayTimingChanged(m);
 }
 
+// An address outside the map that GC 6 selects is no card's: it reads 0xFF,
+// as other memory nothing answers, and costs no adapter time.
 uint8_t memoryRead(uint16_t segment, uint16_t offset) {
     Machine& m = machine();
-    if (segment == displaySegment) {
+    const uint32_t at = physicalAddress(segment, offset);
+    if (at >= displayMemoryStart && at < displayMemoryEnd) {
+        const int32_t window = vgaMemoryOffset(m.vga, at);
+        if (window < 0) return 0xFF;
         charge(m, busTiming(m.config.bus).displayMemoryNs, &trace().displayMemoryReads);
-        return vgaReadMemory(m.vga, offset);
+        return vgaReadMemory(m.vga, static_cast<uint16_t>(window));
     }
-    if (segment == biosDataSegment && offset < m.biosData.size()) return readBiosData(m, offset);
+    if (at >= biosDataStart && at < biosDataStart + m.biosData.size())
+        return readBiosData(m, static_cast<uint16_t>(at - biosDataStart));
     return 0xFF;  // nothing else of the PC's memory is modelled
 }
 
 void memoryWrite(uint16_t segment, uint16_t offset, uint8_t value) {
     Machine& m = machine();
-    if (segment == biosDataSegment && offset < m.biosData.size()) {
-        m.biosData[offset] = value;
-    } else if (segment == displaySegment) {
+    const uint32_t at = physicalAddress(segment, offset);
+    if (at >= displayMemoryStart && at < displayMemoryEnd) {
+        const int32_t window = vgaMemoryOffset(m.vga, at);
+        if (window < 0) return;
         charge(m, busTiming(m.config.bus).displayMemoryNs, &trace().displayMemoryWrites);
         beforePictureChange(m);
-        if (vgaWriteMemory(m.vga, offset, value)) displayMemoryChanged(m, offset);
+        const auto planeOffset = static_cast<uint16_t>(window);
+        if (const uint32_t changed = vgaWriteMemory(m.vga, planeOffset, value))
+            displayMemoryChanged(m, planeOffset, changed);
+    } else if (at >= biosDataStart && at < biosDataStart + m.biosData.size()) {
+        m.biosData[at - biosDataStart] = value;
     }
 }
 

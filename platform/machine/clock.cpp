@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "machine/beam.h"
+#include "machine/frames.h"
 #include "machine/machine.h"
 #include "machine/timer.h"
 #include "machine/timing.h"
@@ -25,15 +26,18 @@ static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler"
 const pc::Retrace& retraceOf(pc::Machine& m, uint64_t frame) {
     pc::Retrace& r = m.retrace;
     if (r.frame != frame) {
+        const pc::Timeline& t = pc::timelineOf(m, frame);
         r.frame = frame;
-        r.startNs = pc::lineStart(frame, pc::verticalRetraceStartLine);
-        r.endNs = pc::lineStart(frame, pc::verticalRetraceEndLine);
+        r.startNs = pc::lineStart(t, frame, t.timing.retraceStartLine);
+        r.endNs = pc::lineStart(t, frame, t.timing.retraceEndLine);
     }
     return r;
 }
 
-// The next retrace edge: its start unless the clock has passed it, else its end.
+// The next retrace edge: its start unless the clock has passed it, else its
+// end; none before the display runs.
 uint64_t nextRetraceEdge(pc::Machine& m) {
+    if (!m.displayRunning) return pc::never;
     const pc::Retrace& r = retraceOf(m, m.framesDone);
     return r.startNs > m.ns ? r.startNs : r.endNs;
 }
@@ -107,7 +111,7 @@ void presentFinalPicture() {
         for (; m.nextTimerInterruptNs <= ns; raiseTimerInterrupt(m)) m.ns = m.nextTimerInterruptNs;
     };
     constexpr int framesToSettle = 2;
-    for (int k = 0; k < framesToSettle; ++k) {
+    for (int k = 0; k < framesToSettle && m.displayRunning; ++k) {
         const Retrace& r = retraceOf(m, m.framesDone);
         const uint64_t startNs = r.startNs, endNs = r.endNs;
         if (startNs > m.ns) {

@@ -12,9 +12,10 @@ namespace pc {
 // of the vertical retrace after the beam drew it (or, made whole, at which
 // it was made).
 struct Frame {
-    const Screen* screen;
+    const Screen* screen;  // its size the mode's (Screen::width, height)
     uint64_t ns;
-    int firstDirtyLine, lastDirtyLine;  // lines that changed since the last frame
+    int firstDirtyLine, lastDirtyLine;  // rows that changed since the last frame
+    double frameRateHz = 0;             // the frame's refresh rate, from its timing
 };
 
 class FrontEnd {

@@ -16,6 +16,7 @@
 #include "machine/costs.h"
 #include "machine/front_end.h"
 #include "machine/timer.h"
+#include "machine/timing.h"
 #include "vga/scanout.h"
 #include "vga/vga.h"
 
@@ -42,7 +43,7 @@ struct Machine {
     // clock and emulated time advances, since 1970-01-01 00:00 UTC.
     uint64_t calendarAtPowerOnNs = 0;
 
-    uint64_t ns = 0;  // emulated time
+    uint64_t ns = 0;  // emulated time, from the program's start (startDisplay)
     // The clock's next retrace edge or timer interrupt (clockEventNs): a bus
     // access that ends before nextEventNs only adds its time. While accesses
     // are counted, nextEventNs is 0, so that each takes the slow way, which
@@ -52,6 +53,10 @@ struct Machine {
     bool countingAccesses = false;
     uint64_t framesDone = 0;  // frames whose retrace has been processed
     Retrace retrace;          // of the frame the clock reached last
+    // Frames run once the BIOS has set up the display at power-on; each
+    // keeps the timing it began with (frames.h).
+    bool displayRunning = false;
+    Timeline timeline, earlierTimeline;
     DisplayLatch latch;
     Raster raster;  // the lines of the frame being drawn
     Screen screen;  // the picture as far as it has been made
@@ -95,7 +100,8 @@ void replaceMachine();
 // to the process: the window's watch on its X11 connection (window_x11.cpp),
 // the signal handling with the run's session and statistics file
 // (program_run.cpp) and the stop a signal asks for (clock.cpp), and the
-// table of a recording's unfinished files (file_beside.cpp).
+// table of the unfinished files of the outputs being written
+// (files/unfinished.cpp).
 void atPowerOn(void (*reset)());
 
 // What a record holds that a power-on gives back before making it anew: for

@@ -36,7 +36,7 @@ void filledCurve(int16_t x, int16_t y, int stangle, int endangle, int a, int b, 
     const Point c{x + pc::planar::originX(), y + pc::planar::originY()};
     const ArcRange range = pc::shapes::arcRange(stangle, endangle);
     std::vector<Span> spans;
-    pc::shapes::ellipseInside(spans, c, a, b, pie ? &range : nullptr);
+    pc::shapes::ellipseInside(spans, c, a, b, pie ? &range : nullptr, pc::planar::clipRect());
     pc::shapes::fillSpans(spans);
 
     std::vector<Point> outline;
@@ -56,19 +56,25 @@ void filledCurve(int16_t x, int16_t y, int stangle, int endangle, int a, int b, 
 
 namespace pc::shapes {
 
-// A pie's centre belongs to it whatever its angles.
-void ellipseInside(std::vector<Span>& out, Point c, int a, int b, const ArcRange* range) {
-    for (int dy = -b + 1; dy <= b - 1; ++dy) {
+// Only the rows and columns within the clipping rectangle are looked at, so
+// that the radii may reach far past the screen. A pie's centre belongs to it
+// whatever its angles.
+void ellipseInside(std::vector<Span>& out, Point c, int a, int b, const ArcRange* range,
+                   const planar::Rect& clip) {
+    const int firstRow = std::max(-b + 1, clip.top - c.y),
+              lastRow = std::min(b - 1, clip.bottom - c.y);
+    for (int dy = firstRow; dy <= lastRow; ++dy) {
         const int half = insideHalfWidth(a, b, dy);
-        if (half < 0) continue;
+        const int from = std::max(-half, clip.left - c.x), to = std::min(half, clip.right - c.x);
+        if (half < 0 || from > to) continue;
         if (!range) {
-            out.push_back({c.y + dy, c.x - half, c.x + half});
+            out.push_back({c.y + dy, c.x + from, c.x + to});
             continue;
         }
         int runStart = 0;
         bool inRun = false;
-        for (int dx = -half; dx <= half + 1; ++dx) {
-            const bool in = dx <= half && ((dx == 0 && dy == 0) || inArc(*range, dx, dy, a, b));
+        for (int dx = from; dx <= to + 1; ++dx) {
+            const bool in = dx <= to && ((dx == 0 && dy == 0) || inArc(*range, dx, dy, a, b));
             if (in && !inRun) runStart = dx;
             if (!in && inRun) out.push_back({c.y + dy, c.x + runStart, c.x + dx - 1});
             inRun = in;

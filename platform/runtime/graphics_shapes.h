@@ -86,8 +86,9 @@ struct Span {
 };
 void fillSpans(const std::vector<Span>& spans);
 
-// The inside of an ellipse (4b^2 x^2 + 4a^2 y^2 < 4a^2 b^2), with an arc
-// range the part within it, as spans about c.
-void ellipseInside(std::vector<Span>& out, Point c, int a, int b, const ArcRange* range);
+// The inside of an ellipse (b^2 x^2 + a^2 y^2 < a^2 b^2), with an arc range
+// the part within it, as spans about c within the clipping rectangle.
+void ellipseInside(std::vector<Span>& out, Point c, int a, int b, const ArcRange* range,
+                   const planar::Rect& clip);
 
 }  // namespace pc::shapes

@@ -1,7 +1,9 @@
 // The CRT controller, 0x3D4 index / 0x3D5 data (the colour addresses that
 // Miscellaneous Output bit 0 = 1 selects; the adapter is wired as colour).
-// Registers 0x00-0x18 are kept as written; the scan-out reads the start
-// address, and the offset and the vertical counts that its counters run against.
+// Registers 0x00-0x18 are kept as written; the display's timing comes from
+// the horizontal and vertical counts, the scan-out reads the start address,
+// the cursor, the addressing mode, and the offset and the vertical counts
+// that its counters run against.
 #include "vga/vga_units.h"
 
 namespace pc {
@@ -11,36 +13,40 @@ namespace {
 using Entry = RegisterEntry<Crtc>;
 using C = Crtc;
 constexpr auto none = PictureChange::none, lines = PictureChange::lines;
+constexpr auto timing = PictureChange::timing;
 
-// Every bit is kept. The scan-out reads the start address (taken once a
+// Every bit is kept. The timing takes the horizontal total and display end,
+// the vertical total, display end and retrace, and double scanning (with
+// their overflow bits); the scan-out reads the start address (taken once a
 // frame, at the start of the vertical retrace), the line width, the display
-// end, the line compare, the scan lines per row (and the overflow bits of
-// those three) and the preset row scan.
+// end, the line compare, the scan lines per row, the preset row scan, the
+// cursor and Mode Control's addressing. The blanking and the horizontal
+// retrace shape no picture here.
 constexpr std::array<Entry, cr::count> registers{{
-    {&C::horizontalTotal, 0xFF, none},
-    {&C::horizontalDisplayEnd, 0xFF, none},
+    {&C::horizontalTotal, 0xFF, timing},
+    {&C::horizontalDisplayEnd, 0xFF, timing},
     {&C::startHorizontalBlanking, 0xFF, none},
     {&C::endHorizontalBlanking, 0xFF, none},
     {&C::startHorizontalRetrace, 0xFF, none},
     {&C::endHorizontalRetrace, 0xFF, none},
-    {&C::verticalTotal, 0xFF, none},
-    {&C::overflow, 0xFF, lines},
+    {&C::verticalTotal, 0xFF, timing},
+    {&C::overflow, 0xFF, timing},
     {&C::presetRowScan, 0xFF, lines},
-    {&C::maximumScanLine, 0xFF, lines},
-    {&C::cursorStart, 0xFF, none},
-    {&C::cursorEnd, 0xFF, none},
+    {&C::maximumScanLine, 0xFF, timing},
+    {&C::cursorStart, 0xFF, lines},
+    {&C::cursorEnd, 0xFF, lines},
     {&C::startAddressHigh, 0xFF, PictureChange::latched},
     {&C::startAddressLow, 0xFF, PictureChange::latched},
-    {&C::cursorLocationHigh, 0xFF, none},
-    {&C::cursorLocationLow, 0xFF, none},
-    {&C::verticalRetraceStart, 0xFF, none},
-    {&C::verticalRetraceEnd, 0xFF, none},
-    {&C::verticalDisplayEnd, 0xFF, lines},
+    {&C::cursorLocationHigh, 0xFF, lines},
+    {&C::cursorLocationLow, 0xFF, lines},
+    {&C::verticalRetraceStart, 0xFF, timing},
+    {&C::verticalRetraceEnd, 0xFF, timing},
+    {&C::verticalDisplayEnd, 0xFF, timing},
     {&C::offset, 0xFF, lines},
     {&C::underlineLocation, 0xFF, none},
     {&C::startVerticalBlanking, 0xFF, none},
     {&C::endVerticalBlanking, 0xFF, none},
-    {&C::modeControl, 0xFF, none},
+    {&C::modeControl, 0xFF, lines},
     {&C::lineCompare, 0xFF, lines},
 }};
 

@@ -16,12 +16,15 @@ void vgaReset(Vga& vga) {
     vga.dac = Dac{};
 }
 
-// Miscellaneous Output selects clocks and sync polarities, which the
-// scan-out of the one modelled timing does not read.
+// Miscellaneous Output selects the dot clock (bits 2-3), which shapes the
+// timing; its sync polarities and the other bits shape no picture here.
 PictureChange vgaOut(Vga& vga, uint16_t port, uint8_t value) {
     switch (port) {
     case attributeAddressDataPort: return attributeOut(vga.attribute, value);
-    case miscOutputWritePort: vga.miscOutput = value; return PictureChange::none;
+    case miscOutputWritePort:
+        if (vga.miscOutput == value) return PictureChange::none;
+        vga.miscOutput = value;
+        return PictureChange::timing;
     case sequencerIndexPort:
     case sequencerDataPort: return sequencerOut(vga.sequencer, port, value);
     case pelMaskPort:

@@ -53,12 +53,13 @@ enum : uint8_t { reset, clockingMode, mapMask, characterMapSelect, memoryMode, c
 
 struct Sequencer {
     uint8_t index = 0;
-    uint8_t reset = 0;                              // SR 0
-    uint8_t clockingMode = 0;                       // SR 1
-    static constexpr uint8_t screenDisable = 0x20;  // SR 1 bit 5: the picture is black
-    uint8_t mapMask = 0;                            // SR 2: planes a CPU write reaches
-    uint8_t characterMapSelect = 0;                 // SR 3
-    uint8_t memoryMode = 0;                         // SR 4
+    uint8_t reset = 0;                                // SR 0
+    uint8_t clockingMode = 0;                         // SR 1
+    static constexpr uint8_t screenDisable = 0x20;    // SR 1 bit 5: the picture is black
+    uint8_t mapMask = 0;                              // SR 2: planes a CPU write reaches
+    uint8_t characterMapSelect = 0;                   // SR 3
+    uint8_t memoryMode = 0;                           // SR 4
+    static constexpr uint8_t oddEvenDisabled = 0x04;  // SR 4 bit 2: planar CPU writes
     uint32_t mapMaskPlanes = 0;  // SR 2 as a plane selection, kept by sequencerOut
 };
 
@@ -87,13 +88,15 @@ struct GraphicsController {
     static constexpr uint8_t rotateCount = 0x07;     // GC 3 bits 0-2
     static constexpr uint8_t functionSelect = 0x18;  // GC 3 bits 3-4: replace, AND, OR, XOR
     static constexpr int functionShift = 3;
-    uint8_t readMapSelect = 0;                  // GC 4
-    uint8_t graphicsMode = 0;                   // GC 5
-    static constexpr uint8_t writeMode = 0x03;  // GC 5 bits 0-1
-    static constexpr uint8_t readMode1 = 0x08;  // GC 5 bit 3: colour compare reads
-    uint8_t miscellaneous = 0;                  // GC 6
-    uint8_t colorDontCare = 0;                  // GC 7
-    uint8_t bitMask = 0;                        // GC 8
+    uint8_t readMapSelect = 0;                     // GC 4
+    uint8_t graphicsMode = 0;                      // GC 5
+    static constexpr uint8_t writeMode = 0x03;     // GC 5 bits 0-1
+    static constexpr uint8_t readMode1 = 0x08;     // GC 5 bit 3: colour compare reads
+    static constexpr uint8_t oddEvenReads = 0x10;  // GC 5 bit 4: host odd/even reads
+    uint8_t miscellaneous = 0;                     // GC 6
+    static constexpr uint8_t memoryMap = 0x0C;     // GC 6 bits 2-3: the CPU's window
+    uint8_t colorDontCare = 0;                     // GC 7
+    uint8_t bitMask = 0;                           // GC 8
     // The masks a display-memory access takes from the registers, as plane
     // words, kept by graphicsOut whenever a register changes: for write mode
     // 0, the planes that take the CPU's byte and the Set/Reset bytes of the
@@ -238,20 +241,31 @@ struct Vga {
 // Power-on state: all registers and display memory zero, PEL mask 0xFF.
 void vgaReset(Vga& vga);
 
-// A CPU read of display memory at `offset` (segment 0xA000): loads all four
-// latches and returns the byte by the read mode of GC 5 bit 3.
+// The offset within display memory of the CPU's physical address `physical`
+// (0xA0000-0xBFFFF), as Memory Map Select (GC 6 bits 2-3) maps it: 128 KB at
+// 0xA0000, 64 KB at 0xA0000, 32 KB at 0xB0000 or 32 KB at 0xB8000; -1 for an
+// address outside the map, which the adapter does not answer.
+int32_t vgaMemoryOffset(const Vga& vga, uint32_t physical);
+
+// A CPU read of display memory at `offset`: loads all four latches and
+// returns the byte by the read mode of GC 5 bit 3. With odd/even reads
+// (GC 5 bit 4) the address's bit 0 picks plane 0 or 1 (2 or 3 by Read Map
+// Select bit 1), and the planes are read at the address with bit 0 clear.
 uint8_t vgaReadMemory(Vga& vga, uint16_t offset);
 
 // A CPU write of display memory: write modes 0-3 of GC 5 bits 0-1 through
 // rotate, set/reset, logical function and bit mask, into the planes of SR 2.
-// True when a byte of display memory changed.
-bool vgaWriteMemory(Vga& vga, uint16_t offset, uint8_t value);
+// With odd/even writes (SR 4 bit 2 clear) an even address reaches only planes
+// 0 and 2, an odd one only 1 and 3, at the address with bit 0 clear. Returns
+// the bits of display memory that changed, plane p in bits 8p to 8p + 7.
+uint32_t vgaWriteMemory(Vga& vga, uint16_t offset, uint8_t value);
 
 // What a port write changed of what the scan-out reads: nothing; a register
 // taken only once a frame (the start address, CR 0x0C/0x0D, at the start of
-// the vertical retrace and the pixel panning, AR 0x13, at its end); or one
-// that the lines are made from as they are scanned.
-enum class PictureChange : uint8_t { none, latched, lines };
+// the vertical retrace and the pixel panning, AR 0x13, at its end); one that
+// the lines are made from as they are scanned; or one of those that also
+// shapes the display's timing (the clocks, the horizontal and vertical counts).
+enum class PictureChange : uint8_t { none, latched, lines, timing };
 
 // Byte port accesses. `inputStatus1` supplies the retrace bits of 0x3DA
 // (from the display timing), since the adapter itself keeps no clock.

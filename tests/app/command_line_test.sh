@@ -4,7 +4,8 @@
 # settings (every program of the emulated PC, and pcxtool, whose show runs
 # one) points to docs/running.md for more; refuses an option it does not know
 # with one line on stderr and status 2; and a program of the emulated PC,
-# which takes no arguments, refuses any argument so, before it starts.
+# which takes no arguments, refuses any argument so, before it starts. The
+# folder holds the programs a user is given and no test's helper.
 #   bash command_line_test.sh BIN_DIR DATA_DIR
 set -u
 bin=$(realpath "$1")
@@ -31,6 +32,12 @@ for program in "$bin"/*; do
     [ -f "$program" ] && [ -x "$program" ] || continue
     name=$(basename "$program")
     programs=$((programs + 1))
+    case $name in
+        tirlo | tirsheet | pcxtool | cursorpics | examplepics) ;;
+        guide_*) [ -f "$(dirname "$0")/../../examples/${name#guide_}.cpp" ] ||
+            fail "$name is none of the guide's programs" ;;
+        *) fail "$name is no program a user is given" ;;
+    esac
     rm -rf "$work/run" && mkdir "$work/run"
     answer "$program" --help
     [ $status = 0 ] || fail "$name --help: status $status: $(head -c 300 "$work/err")"

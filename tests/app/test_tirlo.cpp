@@ -15,6 +15,7 @@
 #include "bios/keyboard.h"
 #include "machine/clock.h"
 #include "machine/costs.h"
+#include "machine/frames.h"
 #include "machine/machine.h"
 #include "machine/timing.h"
 #include "machine_fixture.h"
@@ -57,6 +58,7 @@ uint8_t framePixel(const std::vector<uint8_t>& sheet, int frame, int x, int y) {
 
 struct Shot {
     uint64_t ns;
+    int width, height;
     std::vector<uint8_t> dacIndex;
     uint32_t groundRgb;  // the frame's top-left pixel, colour 1 while the palette is whole
 };
@@ -69,9 +71,12 @@ public:
     std::vector<std::pair<uint64_t, int>> keys;  // time, how many keystrokes
 
     void present(const pc::Frame& frame) override {
+        const pc::Screen& s = *frame.screen;
         shots.push_back({frame.ns,
-                         {frame.screen->dacIndex.begin(), frame.screen->dacIndex.end()},
-                         frame.screen->rgb[frameY * 640 + frameX]});
+                         s.width,
+                         s.height,
+                         {s.dacIndex.begin(), s.dacIndex.end()},
+                         s.rgb[frameY * s.width + frameX]});
     }
     bool pollInput() override {
         const uint64_t now = pc::now();
@@ -107,8 +112,10 @@ std::vector<uint64_t> stepTimes(const std::vector<pc::PortWrite>& trace) {
     return steps;
 }
 
-// The frame a picture shows at (280, 180), or -1; fails if anything outside it is not colour 0.
+// The frame a picture shows at (280, 180), or -1 (also for a picture of the
+// text mode the run begins and ends in); -2 if anything outside it is not colour 0.
 int shownFrame(const std::vector<uint8_t>& sheet, const Shot& shot) {
+    if (shot.width != 640 || shot.height != 480) return -1;
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) {
             const bool inside =
@@ -142,14 +149,20 @@ TEST_F(Tirlo, ShowsTheFramesInTurnEvery20msThenFadesToBlack) {
         if (f < 0 || shot.groundRgb != 0x0000AA) break;  // the fade has begun
         frames.push_back(f);
     }
-    // One step every 20 ms and a picture every 16.7 ms: every step is seen.
+    // One step every 20 ms and a picture every 16.7 ms: every step is seen,
+    // from the first picture of the 640 x 480 mode, which is the frame after
+    // the text-mode frame its mode set was made in: by then the first step
+    // may have passed.
     ASSERT_GE(frames.size(), 49u);
-    for (size_t k = 0; k < frames.size(); ++k) EXPECT_EQ(frames[k], static_cast<int>(k % 18)) << k;
+    const int first = frames[0];
+    ASSERT_LE(first, 1);
+    for (size_t k = 0; k < frames.size(); ++k)
+        EXPECT_EQ(frames[k], static_cast<int>((first + k) % 18)) << k;
 
     // Steps come 20 ms apart (and the few microseconds of the keyboard check).
     const auto& trace = pc::trace().portTrace;
     const std::vector<uint64_t> steps = stepTimes(trace);
-    ASSERT_EQ(steps.size(), frames.size());
+    ASSERT_EQ(steps.size(), frames.size() + static_cast<size_t>(first));
     for (size_t k = 1; k < steps.size(); ++k)
         EXPECT_NEAR(static_cast<double>(steps[k] - steps[k - 1]), 20e6, 0.1e6) << k;
 

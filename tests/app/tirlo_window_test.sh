@@ -3,7 +3,8 @@
 # show the top at (280, 180) in the default palette's blue, light blue, red,
 # light red and black, it moves between two screenshots, and a key typed with
 # xdotool ends the program with status 0 after the fade; the window's GIF
-# recording ends on the black screen the fade and text mode leave.
+# recording ends on the text screen closegraph leaves (blank, the cursor at
+# the top left, on rows 16-17 of the GIF's 640 x 480), after the fade.
 # Usage: tirlo_window_test.sh BIN_DIR DATA_DIR
 set -u
 bin=$1
@@ -67,8 +68,12 @@ status=$?
 program_pid=""
 [ $status = 124 ] && fail "the program did not end on the key"
 [ $status = 0 ] || fail "tirlo ended with status $status"
-maxima=($(convert "$work/window.gif" -coalesce -format '%[max] ' info:))
-[ ${#maxima[@]} -ge 2 ] && [ "${maxima[-1]}" = 0 ] && [ "${maxima[-2]}" != 0 ] ||
-    fail "the recording does not end on black after the fade: the last brightest components ${maxima[*]: -3}"
+maxima=($(convert "$work/window.gif" -coalesce -fill black -draw 'rectangle 0,16 7,17' \
+    -format '%[max] ' info:))
+# The text screen's frames (its cursor's blink may present two) after the fade's.
+text=0
+while [ ${#maxima[@]} -gt 0 ] && [ "${maxima[-1]}" = 0 ]; do unset 'maxima[-1]'; text=$((text + 1)); done
+[ $text -ge 1 ] && [ ${#maxima[@]} -ge 1 ] ||
+    fail "the recording does not end on the text screen after the fade: the last brightest components ${maxima[*]: -3}"
 echo "PASS: the top turns at (280, 180) in its five colours; a key ended it with status 0;" \
      "the recording ends black"

@@ -168,7 +168,7 @@ TEST(BiosClockWaits, TicksComeInEveryWayAProgramWaits) {
         {"retrace poll", pc::BusModel::instant, [] { dos::inportb(0x3DA); }},
         {"retrace poll, ISA", pc::BusModel::isa, [] { dos::inportb(0x3DA); }},
         {"port poll, ISA", pc::BusModel::isa, [] { dos::inportb(0x3C6); }},
-        {"display memory, local bus", pc::BusModel::local, [] { dos::peekb(0xA000, 0); }},
+        {"text memory, local bus", pc::BusModel::local, [] { dos::peekb(0xB800, 0); }},
         {"tick count poll", pc::BusModel::instant, [] { dos::peek(0x40, 0x6C); }},
         {"midnight flag poll", pc::BusModel::instant, [] { dos::peekb(0x40, 0x70); }},
         {"interrupt 1Ah", pc::BusModel::instant, [] { readTicks(); }},

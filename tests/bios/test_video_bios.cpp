@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bios/font.h"
 #include "bios/video_bios.h"
 #include "dac_support.h"
 #include "dos.h"
@@ -108,19 +109,27 @@ TEST_F(VideoBios, Mode12BiosDataArea) {
                     {0x63, true, 0x3D4},
                     {0x84, false, 29},
                     {0x85, true, 16},
-                    {0x87, false, 0x60}});
+                    {0x87, false, 0x60},
+                    {0x88, false, 0x09},
+                    {0x89, false, 0x11}});
 }
 
 TEST_F(VideoBios, PowerOnAndMode3AreTextMode) {
-    const std::vector<BdaField> text = {{0x49, false, 3},  {0x4A, true, 80}, {0x4C, true, 0x1000},
-                                        {0x4E, true, 0},   {0x62, false, 0}, {0x63, true, 0x3D4},
-                                        {0x84, false, 24}, {0x85, true, 16}};
+    std::vector<BdaField> text = {{0x49, false, 3},    {0x4A, true, 80},    {0x4C, true, 0x1000},
+                                  {0x4E, true, 0},     {0x60, false, 0x07}, {0x61, false, 0x06},
+                                  {0x62, false, 0},    {0x63, true, 0x3D4}, {0x65, false, 0x29},
+                                  {0x66, false, 0x30}, {0x84, false, 24},   {0x85, true, 16},
+                                  {0x87, false, 0x60}, {0x88, false, 0x09}, {0x89, false, 0x11}};
+    for (uint16_t page = 0; page < 8; ++page)
+        text.push_back({static_cast<uint16_t>(0x50 + 2 * page), true, 0});  // every cursor at 0, 0
     {
         SCOPED_TRACE("power-on");
         expectBiosData(text);
         EXPECT_EQ(vga().attribute.modeControl, 0x0C);
     }
     call(0x0012);
+    for (uint16_t page = 0; page < 8; ++page)
+        dos::poke(0x40, static_cast<uint16_t>(0x50 + 2 * page), 0x1234);
     call(0x0003);
     SCOPED_TRACE("mode 3 after mode 0x12");
     expectBiosData(text);
@@ -129,6 +138,19 @@ TEST_F(VideoBios, PowerOnAndMode3AreTextMode) {
     EXPECT_EQ(vga().miscOutput, 0x67);
     EXPECT_EQ(vga().attribute.index, 0x20);
     EXPECT_EQ(vga().crtc.offset, 0x28);
+    // The cursor on rows 13-14 at the top left, the font in plane 2's first
+    // map, the buffer blank: a grey space on black in every cell.
+    EXPECT_EQ(vga().crtc.cursorStart, 0x0D);
+    EXPECT_EQ(vga().crtc.cursorEnd, 0x0E);
+    EXPECT_EQ(vga().crtc.cursorLocationHigh << 8 | vga().crtc.cursorLocationLow, 0);
+    for (int c = 0; c < 256; ++c)
+        for (int row = 0; row < 32; ++row)
+            ASSERT_EQ(vga().planes[2][c * 32 + row],
+                      row < 16 ? pc::font8x16.glyph(static_cast<uint8_t>(c))[row] : 0)
+                << "character " << c << " row " << row;
+    for (uint16_t cell = 0; cell < 0x4000; ++cell) {
+        ASSERT_EQ(dos::peek(0xB800, static_cast<uint16_t>(2 * cell)), 0x0720) << cell;
+    }
 }
 
 TEST_F(VideoBios, ModeSetLoadsTheDefaultDac) {

@@ -38,9 +38,9 @@ folder=$(sed -n 's|^The archive is gathered in \(.*\)/PICTURES.ARC$|\1|p' "$work
 
 # Scrolling: after the pan's last view, black until the day is drawn again;
 # then the day, its middle window scrolling already.
-VGAPC_KEYS=5000:space record "$work/scrolling" guide_scrolling
+VGAPC_KEYS=5000:space record "$work/display_start" guide_display_start
 pictures=("$work/day.ppm" "$work/night.ppm")
-"$python" - "$work/scrolling" "${pictures[@]}" <<'PY' || fail "guide_scrolling's frames"
+"$python" - "$work/display_start" "${pictures[@]}" <<'PY' || fail "guide_display_start's frames"
 import sys
 from pathlib import Path
 from PIL import Image, ImageChops

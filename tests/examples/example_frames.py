@@ -18,12 +18,26 @@ from PIL import Image, ImageChops, ImageSequence
 WIDTH, HEIGHT = 640, 480
 
 
+def blank_text_screen(frame):
+    """The text screen a mode set leaves: black but for the cursor's eight
+    dots at the top left, on rows 13-14 of the 720 x 400 picture (16-17 of
+    a GIF's 640 x 480), grey or, in its blink, black."""
+    rows = (13, 15) if frame.size == (720, 400) else (16, 18)
+    cursor = (0, rows[0], 8, rows[1])
+    rest = frame.copy()
+    rest.paste((0, 0, 0), cursor)
+    if rest.getextrema() != ((0, 0), (0, 0), (0, 0)):
+        return False
+    return frame.crop(cursor).getcolors() in ([(16, (0, 0, 0))], [(16, (170, 170, 170))])
+
+
 def frames(folder):
-    """The frames of the program's pictures. A recording ends on what the
-    monitor shows at the end: the text screen closegraph leaves, all border
-    colour (black), and before it the frame the beam was drawing when the
-    mode changed, black from that line down. Those are dropped here."""
+    """The frames of the program's pictures. A recording begins and ends on
+    what the monitor shows before and after: the text screen (720 x 400),
+    and before the last the frame the beam was drawing when closegraph
+    changed the mode, black from that line down. Those are dropped here."""
     shown = [Image.open(p).convert("RGB") for p in sorted(Path(folder).glob("frame_*.png"))]
+    shown = [frame for frame in shown if frame.size == (WIDTH, HEIGHT)]
 
     def ends_black(frame):
         return frame.crop((0, HEIGHT - 1, WIDTH, HEIGHT)).getextrema() == ((0, 0), (0, 0), (0, 0))
@@ -210,7 +224,7 @@ def detect(gif_path, key_ms=None):
     if start is None:
         fail("no frame shows the sixteen bars in their own colours")
     end, last = shown[-1]
-    if last.getextrema() != ((0, 0), (0, 0), (0, 0)):
+    if not blank_text_screen(last):
         fail("the run does not end on the text screen")
     changes = []  # (ms, index into MASKS)
     for t, frame in shown[start:-1]:

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The package as a user of it gets it: this build installed into a prefix of
-# its own, without the machine's headers; the program of examples/outside
-# configured and built against it with find_package, and again with
+# its own, without the machine's headers; the programs of examples/outside
+# configured and built against it with find_package, colour_bars again with
 # pkg-config and without link-time optimisation (as a compiler other than the
 # one that built the archives links them: they must hold ordinary code), each
-# run headless and seen to draw its sixteen bars; the guide's programs built
-# from where they are installed, against the package alone, and seen to show
-# exactly the guide's pictures. A build not made whole is refused before
-# anything is installed.
+# run headless: colour_bars seen to draw its sixteen bars in a frame under a
+# title, show_picture, the README's program as the README shows it, a
+# picture of its own colours and one of the standard ones; the guide's
+# programs built from where they are installed, against the package alone,
+# and seen to show exactly the guide's pictures. A build not made whole is
+# refused before anything is installed.
 #   bash outside_project_test.sh BUILD_DIR OUTSIDE_DIR CMAKE CXX CXXFLAGS GUIDE_DIR
 set -u
 build=$1 outside=$2 cmake=$3 cxx=$4 cxxflags=$5 guide=$6
@@ -48,7 +50,10 @@ export VGAPC_FRONTEND=headless
 
 # shows_bars PROGRAM: run headless with a key after half a second, the status
 # 0, and a frame with the bars: sixteen colours between rows 120 and 359 in
-# bars 40 pixels wide, colour 0 above and below; the last frame faded (nearly) to black.
+# bars 40 pixels wide, colour 0 above and below, a white frame round them
+# (columns 20 and 619) and white text of the title in rows 60 to 75; the last
+# frame of the 640 x 480 mode, before the text screen the run ends on, faded
+# (nearly) to black.
 shows_bars() {
     local frames="$work/frames-$(basename "$1")"
     VGAPC_KEYS=500:space VGAPC_RECORD="$frames" "$1" >"$work/run.log" 2>&1 ||
@@ -60,10 +65,14 @@ frames = sorted(glob.glob(sys.argv[1] + "/frame_*.png"))
 def bars(im):
     bar = [im.getpixel((40 * c + x, y)) for c in range(16) for x in (0, 39) for y in (120, 359)]
     colours = bar[::4]
+    white = (255, 255, 255)
+    framed = all(im.getpixel((x, y)) == white for x in (20, 619) for y in (100, 240, 379))
+    titled = any(im.getpixel((x, y)) == white for x in range(200, 440) for y in range(60, 76))
     return (len(set(colours)) == 16 and all(bar[i] == colours[i // 4] for i in range(64))
-            and all(im.getpixel((x, y)) == colours[0] for x in range(0, 640, 7) for y in (119, 360)))
-images = [Image.open(f).convert("RGB") for f in frames]
-faded = max(high for low, high in images[-1].getextrema()) < 32
+            and all(im.getpixel((x, y)) == colours[0] for x in range(0, 640, 7) for y in (119, 360))
+            and framed and titled)
+images = [im for im in (Image.open(f).convert("RGB") for f in frames) if im.size == (640, 480)]
+faded = bool(images) and max(high for low, high in images[-1].getextrema()) < 32
 sys.exit(0 if any(bars(im) for im in images) and faded else 1)
 PY
 }
@@ -73,6 +82,48 @@ PY
     "$cmake" --build "$work/build" >"$work/build.log" 2>&1 ||
     { cat "$work/configure.log" "$work/build.log"; fail "the outside project does not build"; }
 [ -x "$work/build/colour_bars" ] && shows_bars "$work/build/colour_bars"
+
+# shows_picture PCX: the README's program run headless where PCX is its
+# picture.pcx, a still of its screen taken at 1 s: the picture's pixels as
+# Pillow decodes them, in its header's colours as the 6-bit DAC shows them,
+# or, for a palette all zero, in the standard colours the hardware's
+# documentation gives.
+shows_picture() {
+    local run
+    run="$work/picture-$(basename "$1" .pcx)"
+    mkdir "$run" && cp "$1" "$run/picture.pcx"
+    (cd "$run" && VGAPC_KEYS=1500:space VGAPC_RECORD=1000:still.png "$work/build/show_picture") \
+        >"$work/run.log" 2>&1 || { fail "show_picture of $1: status $?: $(cat "$work/run.log")"; return; }
+    "$python" - "$run/still.png" "$1" <<'PY' || fail "show_picture does not show $1 in its colours"
+import sys
+from PIL import Image
+still = Image.open(sys.argv[1]).convert("RGB")
+pcx = Image.open(sys.argv[2])
+header = pcx.getpalette()[:48]
+low, high = 0x55, 0xAA
+standard = [(0, 0, 0), (0, 0, high), (0, high, 0), (0, high, high), (high, 0, 0), (high, 0, high),
+            (high, low, 0), (high, high, high), (low, low, low), (low, low, 0xFF),
+            (low, 0xFF, low), (low, 0xFF, 0xFF), (0xFF, low, low), (0xFF, low, 0xFF),
+            (0xFF, 0xFF, low), (0xFF, 0xFF, 0xFF)]
+shown = [tuple(c >> 2 << 2 | c >> 6 for c in header[3 * i:3 * i + 3]) for i in range(16)]
+table = shown if any(header) else standard
+wrong = [(x, y) for y in range(min(pcx.height, 480)) for x in range(min(pcx.width, 640))
+         if still.getpixel((x, y)) != table[pcx.getpixel((x, y))]]
+if wrong:
+    sys.exit(f"{len(wrong)} pixels differ, the first at {wrong[0]}")
+PY
+}
+# The README shows the program as it is.
+sed -n '/^## A program of your own/,/^## /p' "$outside/../../README.md" |
+    sed -n '/^```cpp$/,/^```$/p' | sed '1d;$d' | cmp -s - "$outside/show_picture.cpp" ||
+    fail "the README's program is not examples/outside/show_picture.cpp"
+if [ -x "$work/build/show_picture" ]; then
+    shows_picture "$outside/../pictures/day.pcx"   # a palette of its own
+    shows_picture "$outside/../../app/tir.pcx"     # a palette all zero
+fi
+(cd "$work" && "$work/build/show_picture" >"$work/out" 2>&1)
+[ $? = 1 ] && grep -q "No 16-colour PCX file picture.pcx here" "$work/out" ||
+    fail "show_picture without a picture: $(cat "$work/out")"
 
 pc_dir=$(dirname "$(find "$prefix" -name grlibpcx.pc)")
 flags=$(PKG_CONFIG_PATH="$pc_dir" pkg-config --cflags --libs grlibpcx) ||

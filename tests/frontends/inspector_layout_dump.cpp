@@ -16,6 +16,7 @@ void print(const char* name, int index, pc::Rect r) {
 int main() {
     for (int c = 0; c < 16; ++c) print("palette", c, pc::paletteSwatch(c));
     for (int i = 0; i < 256; ++i) print("dac", i, pc::dacSwatch(i));
-    for (int b = 0; b < 3; ++b) print("button", b, pc::buttonRect(static_cast<pc::InspectorButton>(b)));
+    for (int b = 0; b < 3; ++b)
+        print("button", b, pc::buttonRect(static_cast<pc::InspectorButton>(b)));
     return 0;
 }

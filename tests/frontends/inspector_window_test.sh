@@ -14,7 +14,7 @@
 # Usage: inspector_window_test.sh BIN_DIR DATA_DIR
 set -u
 bin=$1
-palette=$bin/palette_program
+palette=$bin/../tests/palette_program
 bars=$bin/guide_raster_bars
 layout=$bin/../tests/inspector_layout_dump
 python=/usr/bin/python3
@@ -115,7 +115,8 @@ ends_on_key $program_pid "$picture" space
 program_pid=$!
 picture=$(window GUIDE_RASTER_BARS)
 [ -n "$picture" ] || fail "no window appeared: $(cat "$work/err")"
-frames() { ls "$work/frames" | wc -l; }
+# The frames written so far, in the folder the recording fills until it is complete.
+frames() { ls "$work"/.frames.unfinished-*/frame_*.png 2>/dev/null | wc -l; }
 # frames_settle: the count once it has stayed the same for half a second.
 frames_settle() {
     local before after

@@ -22,7 +22,8 @@ int showPalette() {
     }
     dos::int86(0x10, 0x1012, 0, entries, 0, dac.data());  // set the DAC block
     for (int c = 0; c < colours; ++c)
-        dos::int86(0x10, 0x1000, dos::word(static_cast<uint8_t>(16 + 3 * c), static_cast<uint8_t>(c)));
+        dos::int86(0x10, 0x1000,
+                   dos::word(static_cast<uint8_t>(16 + 3 * c), static_cast<uint8_t>(c)));
     // Bars of 40 pixels, 5 bytes, in colour c through the Map Mask.
     for (int c = 0; c < colours; ++c) {
         dos::outport(0x3C4, dos::word(static_cast<uint8_t>(c), 0x02));

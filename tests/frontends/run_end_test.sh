@@ -3,11 +3,11 @@
 # VGAPC_* setting refused with one line and status 2 before the program runs;
 # the program's own status; the default time limit; a program stopped at the
 # limit; SIGTERM, SIGINT and SIGHUP with the console output kept and the GIF
-# complete; PNG folders emptied of earlier frames; GIF delays of 2 cs or more.
+# complete; PNG folders replaced whole; GIF delays of 2 cs or more.
 #   bash run_end_test.sh BIN_DIR DATA_DIR
 set -u
 bin=$1
-program=$bin/key_wait_program
+program=$bin/../tests/key_wait_program  # the tests' own program, beside them
 tirlo=$bin/tirlo
 python=/usr/bin/python3
 support=$(dirname "$0")/../support
@@ -67,6 +67,21 @@ EOF
 for made in x.mp4 RUN.Mp4 missing; do
     [ -e "$work/$made" ] && fail "a refused VGAPC_RECORD made $work/$made"
 done
+# A value with a newline, or a path with one that cannot be written: still one line.
+for setting in VGAPC_KEYS=$'1500:\nspace' VGAPC_RECORD="$work/no/such"$'\n'"folder/run.gif" \
+               VGAPC_KEYS="$(head -c 100000 /dev/zero | tr '\0' x)"; do
+    run "$program" "$setting"
+    [ $status = 2 ] && [ "$(wc -l <"$work/err")" = 1 ] && [ "$(wc -c <"$work/err")" -lt 400 ] ||
+        fail "${setting%%=*} of ${#setting} bytes: status $status, stderr $(wc -lc <"$work/err")"
+done
+# A refused run writes nothing: an earlier statistics file stays as it was.
+echo "the statistics of an earlier run" >"$work/stats"
+run "$program" VGAPC_STATS="$work/stats" VGAPC_RECORD="$work/no/such/folder/run.gif"
+[ $status = 2 ] && [ "$(cat "$work/stats")" = "the statistics of an earlier run" ] ||
+    fail "a refused recording: status $status, the statistics file holds '$(cat "$work/stats")'"
+run "$program" VGAPC_STATS="$work/stats" VGAPC_KEYS=100:q
+grep -q "^frames_presented=" "$work/stats" || fail "the statistics of a run: $(cat "$work/stats")"
+[ -z "$(ls -A "$work" | grep unfinished)" ] || fail "the statistics left $(ls -A "$work" | grep unfinished)"
 
 # ---- headless for want of a display, nothing recorded: said once, with how to record
 env -u DISPLAY -u WAYLAND_DISPLAY VGAPC_KEYS=100:q "$program" >"$work/out" 2>"$work/err" </dev/null
@@ -131,14 +146,23 @@ status=$?
 [ $status = 143 ] || fail "SIGTERM while waiting in getch: status $status"
 [ "$(cat "$work/out")" = "$waiting" ] || fail "the console output was lost: $(cat "$work/out")"
 
-# ---- a PNG folder: earlier frames go, other files stay; .GIF in any case
+# ---- a PNG folder: an earlier recording's replaced whole; one that holds
+# other files refused, nothing in it touched; .GIF in any case
 mkdir "$work/frames"
-touch "$work/frames/frame_00999.png" "$work/frames/notes.txt"
+touch "$work/frames/frame_00999.png"
+chmod 750 "$work/frames"
 run "$program" VGAPC_KEYS=100:q VGAPC_RECORD="$work/frames"
 [ $status = 5 ] || fail "recording PNGs: status $status"
 [ -e "$work/frames/frame_00999.png" ] && fail "an earlier frame was left in the folder"
-[ -e "$work/frames/notes.txt" ] || fail "a file that is no frame was removed"
 [ -s "$work/frames/frame_0000000.png" ] || fail "no first frame"
+[ "$(stat -c %a "$work/frames")" = 750 ] || fail "the folder lost its mode: $(stat -c %a "$work/frames")"
+touch "$work/frames/notes.txt"
+ls "$work/frames" >"$work/before"
+run "$program" VGAPC_KEYS=100:q VGAPC_RECORD="$work/frames/"
+[ $status = 2 ] && grep -qF "VGAPC_RECORD: expected a .gif file, a .png file of the last frame or ms:FILE.png of the frame at that time, or a folder for PNG frames, in a folder that exists; $work/frames holds notes.txt, which is no frame of a recording" "$work/err" ||
+    fail "a folder with other files: status $status, $(cat "$work/err")"
+ls "$work/frames" | cmp -s - "$work/before" || fail "a refused recording changed the folder"
+[ -z "$(ls -A "$work" | grep unfinished)" ] || fail "a refused recording left $(ls -A "$work" | grep unfinished)"
 run "$program" VGAPC_KEYS=100:q VGAPC_RECORD="$work/UPPER.GIF"
 [ -f "$work/UPPER.GIF" ] || fail "UPPER.GIF is not a GIF file"
 

@@ -16,7 +16,7 @@
 
 #include <sys/stat.h>
 
-#include "frontends/recording/file_beside.h"
+#include "files/file_beside.h"
 #include "frontends/recording/gif_palette.h"
 #include "frontends/run/session.h"
 #include "gif_support.h"

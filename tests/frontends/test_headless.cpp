@@ -106,9 +106,20 @@ TEST(HeadlessKeys, ScriptsAreParsedAsMillisecondsAndKeyNames) {
         EXPECT_FALSE(pc::parseKeyScript(bad)) << bad;
 }
 
+// What a GIF frame shows of a screen: 640 x 480 as it is, any other size
+// scaled to it, each pixel the nearest of the screen's.
+std::vector<uint32_t> gifPicture(const pc::Screen& screen) {
+    std::vector<uint32_t> picture(640 * 480);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            picture[y * 640 + x] =
+                screen.rgb[(y * screen.height / 480) * screen.width + x * screen.width / 640];
+    return picture;
+}
+
 TEST(HeadlessRecording, EachFrameIsAPngOfTheScreen) {
     const testsupport::ScratchDir scratch;
-    const auto& dir = scratch.path();
+    const auto dir = scratch / "frames";
     pc::HeadlessOptions options;
     options.pngDirectory = dir.string();
     options.keepFrames = true;
@@ -118,16 +129,22 @@ TEST(HeadlessRecording, EachFrameIsAPngOfTheScreen) {
     fillRows(100, 200, 14);
     pc::advance(20 * ms);
     fillRows(300, 310, 9);
-    pc::advance(20 * ms);
-    // The drawing takes its time on the bus: frames show it as it goes.
+    pc::advance(40 * ms);
+    // The drawing takes its time on the bus: frames show it as it goes. The
+    // folder appears when the recording is complete.
     const auto& frames = frontEnd.frames();
     ASSERT_GE(frames.size(), 2u);
+    ASSERT_TRUE(frontEnd.recordingOk());
+    EXPECT_FALSE(std::filesystem::exists(dir));
+    frontEnd.finish();
     ASSERT_TRUE(frontEnd.recordingOk());
     char name[32];
     for (size_t i = 0; i < frames.size(); ++i) {
         std::snprintf(name, sizeof name, "frame_%07zu.png", i);
-        const std::vector<uint32_t> png = testsupport::readScreenPng(dir / name);
-        ASSERT_EQ(png.size(), 640u * 480u);
+        const pc::Screen& screen = *frames[i].screen;  // the text mode's first
+        const std::vector<uint32_t> png =
+            testsupport::readScreenPng(dir / name, screen.width, screen.height);
+        ASSERT_EQ(png.size(), screen.rgb.size());
         EXPECT_TRUE(std::equal(png.begin(), png.end(), frames[i].screen->rgb.begin())) << i;
         if (i > 0) {
             EXPECT_NE(frames[i - 1].hash, frames[i].hash) << i;
@@ -205,8 +222,7 @@ TEST_P(GifTiming, DelaysOfAtLeast2csKeepTheTimingTrue) {
         EXPECT_GE(gif.delaysCs[k], shortestKeptCs) << "frame " << k;
         size_t shown = next;
         const auto showsFrame = [&](size_t j) {
-            return std::equal(gif.pictures[k].begin(), gif.pictures[k].end(),
-                              frames[j].screen->rgb.begin());
+            return gif.pictures[k] == gifPicture(*frames[j].screen);
         };
         while (shown < frames.size() && !showsFrame(shown)) ++shown;
         ASSERT_LT(shown, frames.size()) << "GIF frame " << k << " is no presented picture";

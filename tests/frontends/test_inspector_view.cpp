@@ -46,7 +46,8 @@ protected:
         Mode12::SetUp();
         dos::outportb(0x3C8, 0);
         for (int i = 0; i < 256; ++i)
-            for (const int c : {i % 64, i / 4, 7 * i % 64}) dos::outportb(0x3C9, static_cast<uint8_t>(c));
+            for (const int c : {i % 64, i / 4, 7 * i % 64})
+                dos::outportb(0x3C9, static_cast<uint8_t>(c));
         pc::frontEnd() = std::make_unique<Polling>(inspector);
         inspector.watch(true);
         toFrameEnd();
@@ -64,7 +65,8 @@ protected:
         return canvas;
     }
     static uint32_t at(const pc::Picture& p, int x, int y) {
-        return p.rgb[static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)];
+        return p
+            .rgb[static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)];
     }
     // Every pixel of `r` in `colour`.
     static bool filled(const pc::Picture& p, pc::Rect r, uint32_t colour) {
@@ -91,7 +93,9 @@ TEST_F(InspectorView, PaletteSwatchesAreTheDacEntriesThePaletteLeadsTo) {
     } cases[] = {{0x01, 0x00, 0xFF}, {0x01, 0x0C, 0xFF}, {0x81, 0x06, 0xFF}, {0x01, 0x04, 0x7F}};
     for (const auto& c : cases) {
         for (int colour = 0; colour < 16; ++colour)
-            dos::int86(0x10, 0x1000, dos::word(static_cast<uint8_t>(0x3F - 2 * colour), static_cast<uint8_t>(colour)));
+            dos::int86(
+                0x10, 0x1000,
+                dos::word(static_cast<uint8_t>(0x3F - 2 * colour), static_cast<uint8_t>(colour)));
         dos::int86(0x10, 0x1000, dos::word(c.modeControl, 0x10));
         dos::int86(0x10, 0x1000, dos::word(c.colorSelect, 0x14));
         dos::outportb(0x3C6, c.pelMask);

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontends/run/settings.h"
@@ -58,7 +59,8 @@ constexpr const char* clock = "VGAPC_CLOCK: expected the PC's calendar time at p
 constexpr const char* scaleUnused = "VGAPC_SCALE: the headless front end has no use for it";
 constexpr const char* pace = "VGAPC_PACE: expected real or virtual";
 constexpr const char* record =
-    "VGAPC_RECORD: expected a .gif file or a folder for PNG frames, in a folder that exists";
+    "VGAPC_RECORD: expected a .gif file, a .png file of the last frame or ms:FILE.png of the "
+    "frame at that time, or a folder for PNG frames, in a folder that exists";
 constexpr const char* noSuchSetting =
     "no such setting; the settings are VGAPC_FRONTEND, VGAPC_SCALE, VGAPC_KEYS, VGAPC_MOUSE, "
     "VGAPC_RECORD, VGAPC_SECONDS, VGAPC_STATS, VGAPC_INSPECT, VGAPC_BUS, VGAPC_SCANOUT, "
@@ -75,7 +77,28 @@ Environment windowWith(const char* name, const char* value) {
     return e;
 }
 
+// A value as a refusal quotes it: its control characters as escapes, and
+// past 80 bytes cut, with how long it was, so that the refusal stays one line.
+const std::string longValue(100000, 'x');
+const std::string longValueDetail = "; not \"" + std::string(80, 'x') + "\"... (100000 bytes)";
+const std::string longPath = std::string(5000, 'a') + ".gif";
+
 const Refused refusedCases[] = {
+    {"keys_with_a_newline", {{"VGAPC_KEYS", "1500:\nspace"}}, keys, "; not \"1500:\\nspace\""},
+    {"keys_with_a_control_character", {{"VGAPC_KEYS", "1500:\x01"}}, keys, "; not \"1500:\\x01\""},
+    {"keys_of_100_kb", {{"VGAPC_KEYS", longValue}}, keys, longValueDetail.c_str()},
+    {"record_of_another_kind_and_100_kb",
+     {{"VGAPC_RECORD", longValue + ".mp4"}},
+     record,
+     "; a path of 100004 bytes, longer than the 4095 a path may have"},
+    {"record_path_too_long",
+     {{"VGAPC_RECORD", longPath}},
+     record,
+     "; a path of 5004 bytes, longer than the 4095 a path may have"},
+    {"stats_path_too_long",
+     {{"VGAPC_STATS", longPath}},
+     "VGAPC_STATS: expected a file",
+     "; a path of 5004 bytes, longer than the 4095 a path may have"},
     {"keys_without_time", {{"VGAPC_KEYS", "abc"}}, keys, "; not \"abc\""},
     {"keys_without_key", {{"VGAPC_KEYS", "1500"}}, keys, "; not \"1500\""},
     {"keys_with_a_space", {{"VGAPC_KEYS", "1500: space"}}, keys, "; not \"1500: space\""},
@@ -105,7 +128,7 @@ const Refused refusedCases[] = {
     {"inspect_one_file_twice",
      {{"VGAPC_INSPECT", "500:a.json,900:a.json"}},
      inspect,
-     "; a.json is named twice"},
+     "; \"a.json\" is named twice"},
     {"inspect_on_the_page",
      {{"VGAPC_INSPECT", "500:a.json"}},
      "VGAPC_INSPECT: the web page front end has no use for it",
@@ -165,7 +188,7 @@ const Refused refusedCases[] = {
      {{"VGAPC_RECORD", "x.mp4"}},
      record,
      "; not \"x.mp4\", a file of another kind (a new folder's name ends in /)"},
-    {"record_of_another_kind_in_capitals", {{"VGAPC_RECORD", "out/RUN.PNG"}}, record, ""},
+    {"record_of_another_kind_in_capitals", {{"VGAPC_RECORD", "out/RUN.JPG"}}, record, ""},
     {"a_setting_misspelt", {{"VGAPC_SECOND", "1"}}, "VGAPC_SECOND: ", noSuchSetting},
     {"a_setting_misspelt_beside_good_ones",
      {{"VGAPC_SECONDS", "1"}, {"VGAPC_Keys", "1:a"}},
@@ -249,6 +272,51 @@ TEST(Settings, AFolderRecordsPngs) {
         ASSERT_EQ(read.refusal, "") << folder;
         EXPECT_EQ(read.settings.session.pngDirectory, folder);
         EXPECT_EQ(read.settings.session.gifPath, "");
+    }
+}
+
+// A .png file is one still: of the last frame, or of the frame at the
+// emulated milliseconds before a colon, when digits stand there.
+TEST(Settings, APngIsOneStill) {
+    struct Case {
+        const char* value;
+        const char* path;
+        std::optional<uint64_t> ns;
+    };
+    const Case cases[] = {
+        {"still.png", "still.png", std::nullopt},
+        {"out/RUN.PNG", "out/RUN.PNG", std::nullopt},
+        {"1500:shots/title.png", "shots/title.png", 1'500'000'000},
+        {"0:first.png", "first.png", 0},
+        {"shots:1500.png", "shots:1500.png", std::nullopt},  // a colon in a name
+        {"15OO:x.png", "15OO:x.png", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const pc::SettingsRead read = readFrom({{"VGAPC_RECORD", c.value}});
+        ASSERT_EQ(read.refusal, "") << c.value;
+        EXPECT_EQ(read.settings.session.stillPath, c.path) << c.value;
+        EXPECT_EQ(read.settings.session.stillAtNs, c.ns) << c.value;
+        EXPECT_EQ(read.settings.session.pngDirectory, "") << c.value;
+        EXPECT_EQ(read.settings.session.gifPath, "") << c.value;
+    }
+}
+
+// A setting given twice is refused whichever value comes first, on the host
+// (an environment may hold a name twice) and on the page (its address);
+// other variables are none of the programs' business.
+TEST(Settings, ASettingGivenTwiceIsRefused) {
+    const auto readTwice = [](const std::vector<std::string>& names,
+                              std::optional<pc::FrontEndKind> given) {
+        const auto lookup = [](const char* name) -> const char* {
+            return std::string_view(name) == "VGAPC_BUS" ? "isa" : nullptr;
+        };
+        return pc::readSettings(lookup, names, given).refusal;
+    };
+    const std::string line = "VGAPC_BUS: given more than once; give it once";
+    for (const auto given : {std::optional<pc::FrontEndKind>{}, std::optional{page}}) {
+        EXPECT_EQ(readTwice({"VGAPC_BUS", "VGAPC_SCANOUT", "VGAPC_BUS"}, given), line);
+        EXPECT_EQ(readTwice({"VGAPC_BUS", "VGAPC_BUS", "VGAPC_BUS"}, given), line);
+        EXPECT_EQ(readTwice({"VGAPC_BUS", "PATH", "PATH"}, given), "");
     }
 }
 

@@ -17,6 +17,7 @@
 #include "frontends/window/window.h"
 #include "machine/beam.h"
 #include "machine/clock.h"
+#include "machine/frames.h"
 #include "machine/machine.h"
 #include "machine/timing.h"
 #include "machine_fixture.h"

@@ -11,7 +11,7 @@
 # Usage: window_end_test.sh BIN_DIR DATA_DIR
 set -u
 bin=$1
-program=$bin/key_wait_program
+program=$bin/../tests/key_wait_program  # the tests' own program, beside them
 tirlo=$bin/tirlo
 python=/usr/bin/python3
 

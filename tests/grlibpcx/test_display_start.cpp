@@ -18,6 +18,7 @@
 #include "grlibpcx.h"
 #include "machine/beam.h"
 #include "machine/clock.h"
+#include "machine/frames.h"
 #include "machine/machine.h"
 #include "machine/timing.h"
 #include "machine_fixture.h"

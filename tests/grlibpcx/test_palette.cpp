@@ -13,6 +13,7 @@
 #include "dos.h"
 #include "grlibpcx.h"
 #include "machine/clock.h"
+#include "machine/frames.h"
 #include "machine/machine.h"
 #include "machine/timing.h"
 #include "machine_fixture.h"

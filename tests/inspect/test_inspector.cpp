@@ -14,6 +14,7 @@
 #include "inspect/snapshot_json.h"
 #include "machine/bus.h"
 #include "machine/clock.h"
+#include "machine/frames.h"
 #include "machine/timing.h"
 #include "machine_fixture.h"
 
@@ -154,7 +155,7 @@ TEST_F(Mode12, ASnapshotDueIsMadeAtTheFirstFrameEndAtOrAfterIt) {
     int frames = 0;
     while (!toFrameEnd(inspector)) ++frames;
     EXPECT_GE(inspector.snapshot().ns, due);
-    EXPECT_LT(inspector.snapshot().ns - due, pc::lineStart(1, 0));
+    EXPECT_LT(inspector.snapshot().ns - due, 16'683'217u) << "within a frame of the 640 x 480 mode";
     EXPECT_GE(frames, 1);
     EXPECT_TRUE(inspector.snapshot().planes.empty()) << "no one watches: no display memory";
 }

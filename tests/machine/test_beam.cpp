@@ -18,6 +18,7 @@
 #include "dos.h"
 #include "frames_support.h"
 #include "machine/clock.h"
+#include "machine/frames.h"
 #include "machine/machine.h"
 #include "machine/timing.h"
 #include "machine_fixture.h"
@@ -27,9 +28,8 @@ namespace {
 
 constexpr int width = 640, height = 480;
 
-// The nanosecond at which dot `dot` of line `line` of frame `frame` begins.
 uint64_t dotNs(uint64_t frame, uint32_t line, uint32_t dot = 0) {
-    return (frame * 525 * 800 + line * 800 + dot) * 1'000'000'000ull / 25'175'000;
+    return testsupport::mode12DotNs(frame, line, dot);
 }
 
 using testsupport::KeepingFrontEnd;

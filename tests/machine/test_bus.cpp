@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "dos.h"
+#include "frames_support.h"
 #include "machine/clock.h"
 #include "machine/costs.h"
+#include "machine/frames.h"
 #include "machine/machine.h"
 #include "machine/timing.h"
 #include "machine_fixture.h"
@@ -121,9 +123,8 @@ TEST_F(PortTrace, CarriesEachWritesTimeWithItsCost) {
 
 uint8_t status() { return dos::inportb(0x3DA); }
 
-// The nanosecond at which dot `dot` of line `line` of frame `frame` begins.
-uint64_t dotNs(uint64_t frame, uint32_t line, uint32_t dot) {
-    return (frame * 525 * 800 + line * 800 + dot) * 1'000'000'000ull / 25'175'000;
+uint64_t dotNs(uint64_t frame, uint32_t line, uint32_t dot = 0) {
+    return testsupport::mode12DotNs(frame, line, dot);
 }
 
 class Polling : public testsupport::Mode12, public ::testing::WithParamInterface<pc::BusModel> {
@@ -241,7 +242,7 @@ TEST(PollingInRealTime, TheEmulatedClockWaitsForTheHostAtEveryRetrace) {
     pc::frontEnd() = std::move(owned);
     pc::advance(1);  // the clock sees the front end
     const uint64_t start = pc::now();
-    const uint64_t frame = 16'683'217;
+    const uint64_t frame = 14'268'060;  // the text mode the PC starts in: 70.09 Hz
     uint64_t reads = 0;
     while (pc::now() < start + 100'000'000) {
         status();
@@ -253,8 +254,8 @@ TEST(PollingInRealTime, TheEmulatedClockWaitsForTheHostAtEveryRetrace) {
         EXPECT_LE(wait - previous, frame + 720u) << "the clock ran ahead of the host";
         previous = wait;
     }
-    // At the start and at the end of each of the 6 or 7 retraces.
-    EXPECT_LE(host.looks, 2 * 7) << "looked at the host's clock " << host.looks << " times for "
+    // At the start and at the end of each of the 7 or 8 retraces.
+    EXPECT_LE(host.looks, 2 * 8) << "looked at the host's clock " << host.looks << " times for "
                                  << reads << " reads";
 }
 

@@ -30,7 +30,7 @@ constexpr int width = 640, height = 480;
 constexpr uint32_t changeLine = 100;
 
 uint64_t dotNs(uint64_t frame, uint32_t line, uint32_t dot = 0) {
-    return (frame * 525 * 800 + line * 800 + dot) * 1'000'000'000ull / 25'175'000;
+    return testsupport::mode12DotNs(frame, line, dot);
 }
 
 // The CRT controller registers of one picture shape; the rest as mode 12h has them.

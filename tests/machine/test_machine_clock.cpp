@@ -1,6 +1,7 @@
-// The machine's clock: the frames a 640 x 480 monitor shows (25.175 MHz dot
-// clock, 800 dots x 525 lines, retrace on lines 490-491), when the CRTC and
-// the Attribute Controller take their values, and which lines are redrawn.
+// The machine's clock: the frames the monitor shows of the text mode the PC
+// starts in (28.322 MHz dot clock, 900 dots x 449 lines, retrace on lines
+// 412-413) and of the 640 x 480 mode (frames.h's timeline), when the CRTC
+// and the Attribute Controller take their values, and which lines are redrawn.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,6 +11,7 @@
 #include "bios/keyboard.h"
 #include "dos.h"
 #include "machine/clock.h"
+#include "machine/frames.h"
 #include "machine/machine.h"
 #include "machine/timing.h"
 #include "machine_fixture.h"
@@ -17,13 +19,16 @@
 
 namespace {
 
-constexpr uint64_t dotsPerFrame = 800 * 525;
-
-// Nanoseconds of dot `dot` of frame `frame`, from the documented timing.
-uint64_t documentedNs(uint64_t frame, uint64_t line, uint64_t dot = 0) {
-    const uint64_t dots = frame * dotsPerFrame + line * 800 + dot;
-    return dots * 1'000'000'000 / 25'175'000;
+// Nanoseconds of line `line` of text-mode frame `frame`, from the documented timing.
+uint64_t textNs(uint64_t frame, uint64_t line) {
+    const uint64_t dots = (frame * 449 + line) * 900;
+    return dots * 1'000'000'000 / 28'322'000;
 }
+uint64_t textRetraceEnd(uint64_t frame) { return textNs(frame, 414); }
+
+// The same of the 640 x 480 mode's frames, which follow the text frame its
+// mode set was made in.
+uint64_t documentedNs(uint64_t frame, uint32_t line) { return pc::lineStart(frame, line); }
 uint64_t retraceStart(uint64_t frame) { return documentedNs(frame, 490); }
 uint64_t retraceEnd(uint64_t frame) { return documentedNs(frame, 492); }
 
@@ -65,7 +70,7 @@ protected:
         for (uint32_t offset = 0; offset < 0x10000; ++offset)
             dos::pokeb(0xA000, static_cast<uint16_t>(offset),
                        static_cast<uint8_t>(offset * 7 ^ offset >> 3));
-        pc::advance(20'000'000);
+        pc::advance(40'000'000);
         frontEnd->shown.clear();
     }
     RecordingFrontEnd* frontEnd = nullptr;
@@ -86,8 +91,10 @@ TEST_F(MachineClock, EveryRetraceEndInTheIntervalIsAFrameDone) {
     const struct {
         uint64_t until;
         uint64_t frames;
-    } cases[] = {
-        {retraceEnd(0) - 1, 0}, {retraceEnd(0), 1}, {retraceEnd(2) + 5, 3}, {1'000'000'000, 60}};
+    } cases[] = {{textRetraceEnd(0) - 1, 0},
+                 {textRetraceEnd(0), 1},
+                 {textRetraceEnd(2) + 5, 3},
+                 {1'000'000'000, 70}};
     for (const auto& c : cases) {
         pc::advanceTo(c.until);
         EXPECT_EQ(pc::now(), c.until);
@@ -97,20 +104,25 @@ TEST_F(MachineClock, EveryRetraceEndInTheIntervalIsAFrameDone) {
 
 TEST_F(MachineClock, SmallStepsSeeEveryRetrace) {
     while (pc::now() < 100'000'000) pc::advance(1'000);
-    EXPECT_EQ(pc::framesDone(), 6u);  // retrace ends at 16.4, 33.1, ... 99.8 ms
+    EXPECT_EQ(pc::framesDone(), 7u);  // retrace ends at 13.2, 27.4, ... 98.8 ms
 }
 
+// On the text screen the PC starts with, its cursor switched off so that no
+// blink presents frames of its own.
 TEST_F(MachineClock, AFrameIsShownOnceAfterEachChangeAtItsRetrace) {
+    dos::outport(0x3D4, 0x200A);
     pc::advance(1'000'000'000);
     ASSERT_EQ(frontEnd->shown.size(), 1u) << "the power-on picture, then nothing changes";
-    EXPECT_NEAR(static_cast<double>(frontEnd->shown[0].ns), static_cast<double>(retraceEnd(0)), 1);
+    EXPECT_NEAR(static_cast<double>(frontEnd->shown[0].ns), static_cast<double>(textRetraceEnd(0)),
+                1);
 
-    pc::advanceTo(documentedNs(70, 100));
-    dos::outportb(0x3C8, 0);  // DAC 0, the border colour text mode shows
+    pc::advanceTo(textNs(70, 100));
+    dos::outportb(0x3C8, 0);  // DAC 0, the background of the blank screen
     for (uint8_t c : std::array<uint8_t, 3>{10, 20, 30}) dos::outportb(0x3C9, c);
     pc::advance(500'000'000);
     ASSERT_EQ(frontEnd->shown.size(), 2u) << "one frame for the change, however many pass";
-    EXPECT_NEAR(static_cast<double>(frontEnd->shown[1].ns), static_cast<double>(retraceEnd(70)), 1);
+    EXPECT_NEAR(static_cast<double>(frontEnd->shown[1].ns), static_cast<double>(textRetraceEnd(70)),
+                1);
     EXPECT_EQ(pc::trace().framesPresented, 2u);
 }
 
@@ -196,7 +208,7 @@ TEST_F(MachineClock, TheShownPictureIsWhatDisplayMemoryHolds) {
 
 TEST_F(MachineClock, TheFrontEndIsAskedForInputEveryFrame) {
     pc::advance(1'000'000'000);
-    EXPECT_GE(frontEnd->polls, 60);
+    EXPECT_GE(frontEnd->polls, 70);
 }
 
 TEST_F(MachineClock, AClosedWindowEndsTheProgramAtTheNextFrame) {
@@ -246,7 +258,7 @@ TEST(MachineRealTime, EmulatedTimeKeepsUpWithTheHostAndWaitsForIt) {
     pc::advance(1'000);
     EXPECT_GE(pc::now(), 1'990'000'000u);
     EXPECT_LE(pc::now(), 2'000'000'000u);
-    EXPECT_EQ(pc::framesDone(), 119u) << "every frame of those seconds was processed";
+    EXPECT_EQ(pc::framesDone(), 139u) << "every frame of those seconds was processed";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "dos.h"
 #include "machine/clock.h"
+#include "machine/frames.h"
 #include "machine/machine.h"
 #include "machine/timing.h"
 #include "machine_fixture.h"
@@ -62,8 +63,16 @@ const std::vector<PresentCase>& presentCases() {
     static const std::vector<PresentCase> cases = {
         {"SR 1 Screen Disable", nothing, [] { indexed(0x3C4, 0x01, 0x21); }},
         {"AR 0x03 palette register", nothing, [] { attribute(0x23, 0x3F); }},
-        {"AR 0x10 mode control, text", nothing, [] { attribute(0x30, 0x00); }},
-        {"AR 0x11 overscan", [] { attribute(0x30, 0x00); }, [] { attribute(0x31, 0x04); }},
+        // Text mode with the cursor off, so that no blink presents frames of its own.
+        {"AR 0x10 mode control, text", [] { indexed(0x3D4, 0x0A, 0x20); },
+         [] { attribute(0x30, 0x00); }},
+        // The border fills the picture while the palette belongs to the CPU.
+        {"AR 0x11 overscan",
+         [] {
+             dos::inportb(0x3DA);
+             dos::outportb(0x3C0, 0x00);
+         },
+         [] { attribute(0x11, 0x04); }},
         {"AR 0x12 colour plane enable", nothing, [] { attribute(0x32, 0x03); }},
         {"AR 0x13 pixel panning", nothing, [] { attribute(0x33, 0x03); }},
         {"AR 0x14 colour select", nothing, [] { attribute(0x34, 0x04); }},
@@ -165,7 +174,8 @@ TEST(PictureInputs, EveryWriteThatChangesThePictureIsReported) {
     };
     const std::unique_ptr<pc::Screen> reference = picture(mode12);
     const auto differs = [&](const pc::Screen& s) {
-        return s.dacIndex != reference->dacIndex || s.rgb != reference->rgb;
+        return s.width != reference->width || s.height != reference->height ||
+               s.dacIndex != reference->dacIndex || s.rgb != reference->rgb;
     };
     int checked = 0;
     for (const Unit& u : units)
@@ -182,10 +192,12 @@ TEST(PictureInputs, EveryWriteThatChangesThePictureIsReported) {
                     pc::vgaOut(*vga, u.dataPort, static_cast<uint8_t>(value));
                 const bool lines = differs(*pictureWith(*vga, mode12Latch));
                 const bool latched = !lines && differs(*picture(*vga));
+                // A change of the timing is one of the lines too.
                 if (lines || latched) {
                     ++checked;
-                    EXPECT_EQ(reported,
-                              lines ? pc::PictureChange::lines : pc::PictureChange::latched)
+                    const pc::PictureChange seen =
+                        reported == pc::PictureChange::timing ? pc::PictureChange::lines : reported;
+                    EXPECT_EQ(seen, lines ? pc::PictureChange::lines : pc::PictureChange::latched)
                         << u.name << " " << index << " = " << value;
                 }
             }

@@ -14,6 +14,9 @@ using u128 = unsigned __int128;
 
 constexpr uint64_t dotsPerFrame = 800 * 525;
 
+// The 640 x 480 mode's timeline from time 0.
+const pc::Timeline mode12{};
+
 uint64_t dotBeginsNs(u128 dot) { return static_cast<uint64_t>(dot * 1'000'000'000u / 25'175'000u); }
 
 uint64_t modelLineNs(uint64_t frame, uint32_t line, uint32_t dot = 0) {
@@ -30,17 +33,17 @@ uint8_t modelStatus(uint32_t line, uint32_t dot, uint32_t displayEnd = 479) {
 }
 
 TEST(Timing, WorkedValues) {
-    EXPECT_EQ(pc::frameStart(0), 0u);
-    EXPECT_EQ(pc::lineStart(0, 1), 31'777u);           // 800 dots = 31,777.56 ns
-    EXPECT_EQ(pc::frameStart(1), 16'683'217u);         // 16.68 ms, 59.94 Hz
-    EXPECT_EQ(pc::frameStart(1007), 16'800'000'000u);  // 1007 frames are exactly 16.8 s
-    EXPECT_EQ(pc::beamAt(38).dot, 0u);                 // a dot lasts 39.72 ns
-    EXPECT_EQ(pc::beamAt(39).dot, 1u);
-    EXPECT_EQ(pc::beamAt(78).dot, 1u);  // dot 2 begins at 79.44 ns
-    EXPECT_EQ(pc::beamAt(79).dot, 2u);
-    const uint64_t retrace = pc::lineStart(0, 492) - pc::lineStart(0, 490);
+    EXPECT_EQ(pc::frameStart(mode12, 0), 0u);
+    EXPECT_EQ(pc::lineStart(mode12, 0, 1), 31'777u);           // 800 dots = 31,777.56 ns
+    EXPECT_EQ(pc::frameStart(mode12, 1), 16'683'217u);         // 16.68 ms, 59.94 Hz
+    EXPECT_EQ(pc::frameStart(mode12, 1007), 16'800'000'000u);  // 1007 frames are exactly 16.8 s
+    EXPECT_EQ(pc::beamAt(mode12, 38).dot, 0u);                 // a dot lasts 39.72 ns
+    EXPECT_EQ(pc::beamAt(mode12, 39).dot, 1u);
+    EXPECT_EQ(pc::beamAt(mode12, 78).dot, 1u);  // dot 2 begins at 79.44 ns
+    EXPECT_EQ(pc::beamAt(mode12, 79).dot, 2u);
+    const uint64_t retrace = pc::lineStart(mode12, 0, 492) - pc::lineStart(mode12, 0, 490);
     EXPECT_NEAR(double(retrace), 63'555.0, 1.0);  // the 63.6 us sync pulse
-    const uint64_t lead = pc::lineStart(0, 490) - pc::lineStart(0, 480);
+    const uint64_t lead = pc::lineStart(mode12, 0, 490) - pc::lineStart(mode12, 0, 480);
     EXPECT_NEAR(double(lead), 317'775.0, 1.0);  // bit 0 rises 10 lines before bit 3
 }
 
@@ -55,19 +58,19 @@ TEST(Timing, StatusBitsOnEveryLine) {
                 const uint64_t first = modelLineNs(frame, line, dot);
                 const uint64_t last = modelLineNs(frame, line, dot + 1) - 1;
                 for (uint64_t ns : {first, last}) {
-                    ASSERT_EQ(pc::inputStatus1At(ns), modelStatus(line, dot))
+                    ASSERT_EQ(pc::inputStatus1At(mode12, ns, 479), modelStatus(line, dot))
                         << "frame " << frame << " line " << line << " dot " << dot << " ns " << ns;
-                    ASSERT_EQ(pc::inputStatus1At(ns, 399), modelStatus(line, dot, 399))
+                    ASSERT_EQ(pc::inputStatus1At(mode12, ns, 399), modelStatus(line, dot, 399))
                         << "frame " << frame << " line " << line << " dot " << dot << " ns " << ns;
-                    const pc::BeamPosition beam = pc::beamAt(ns);
+                    const pc::BeamPosition beam = pc::beamAt(mode12, ns);
                     ASSERT_EQ(beam.frame, frame);
                     ASSERT_EQ(beam.line, line);
                     ASSERT_EQ(beam.dot, dot);
                 }
             }
-            ASSERT_EQ(pc::lineStart(frame, line), modelLineNs(frame, line));
+            ASSERT_EQ(pc::lineStart(mode12, frame, line), modelLineNs(frame, line));
         }
-        ASSERT_EQ(pc::frameStart(frame), modelLineNs(frame, 0));
+        ASSERT_EQ(pc::frameStart(mode12, frame), modelLineNs(frame, 0));
     }
 }
 
@@ -79,7 +82,7 @@ TEST(Timing, RetraceBitIsOneIntervalPerFrame) {
     uint64_t firstOn = 0, lastOn = 0, transitions = 0;
     bool previous = false;
     for (uint64_t ns = modelLineNs(frame, 0); ns < modelLineNs(frame + 1, 0); ns += 1) {
-        const bool on = pc::inputStatus1At(ns) & 0x08;
+        const bool on = pc::inputStatus1At(mode12, ns, 479) & 0x08;
         if (on && !firstOn) firstOn = ns;
         if (on) lastOn = ns;
         if (on != previous) ++transitions;
@@ -91,9 +94,9 @@ TEST(Timing, RetraceBitIsOneIntervalPerFrame) {
 }
 
 TEST(Timing, BeamPositionNeverGoesBackwards) {
-    pc::BeamPosition before = pc::beamAt(0);
+    pc::BeamPosition before = pc::beamAt(mode12, 0);
     for (uint64_t ns = 1; ns < 40'000'000; ns += 7) {
-        const pc::BeamPosition now = pc::beamAt(ns);
+        const pc::BeamPosition now = pc::beamAt(mode12, ns);
         const uint64_t a = (before.frame * 525 + before.line) * 800 + before.dot;
         const uint64_t b = (now.frame * 525 + now.line) * 800 + now.dot;
         ASSERT_LE(a, b) << ns;
@@ -126,12 +129,12 @@ TEST(Timing, StatusSpansStepFromEdgeToEdge) {
             std::vector<uint64_t> edges;
             const uint64_t end = modelLineNs(frame + 1, 0);
             for (uint64_t ns = modelLineNs(frame, 0);;) {
-                const pc::StatusSpan span = pc::inputStatus1Span(ns, displayEnd);
-                ASSERT_EQ(span.status, pc::inputStatus1At(ns, displayEnd));
+                const pc::StatusSpan span = pc::inputStatus1Span(mode12, ns, displayEnd);
+                ASSERT_EQ(span.status, pc::inputStatus1At(mode12, ns, displayEnd));
                 const uint64_t next = span.untilNs;
                 ASSERT_GT(next, ns);
-                ASSERT_EQ(pc::inputStatus1At(next - 1, displayEnd),
-                          pc::inputStatus1At(ns, displayEnd));
+                ASSERT_EQ(pc::inputStatus1At(mode12, next - 1, displayEnd),
+                          pc::inputStatus1At(mode12, ns, displayEnd));
                 if (next >= end) break;
                 edges.push_back(next);
                 ns = next;
@@ -155,7 +158,8 @@ TEST(Timing, StatusSpansFromWithinAPhase) {
                           {492, 0, 525, 0},     {524, 799, 525, 0}};
     for (const Case& c : cases) {
         const uint64_t from = modelLineNs(5, c.line, c.dot + 1) - 1;
-        EXPECT_EQ(pc::inputStatus1Span(from).untilNs, modelLineNs(5, c.nextLine, c.nextDot))
+        EXPECT_EQ(pc::inputStatus1Span(mode12, from, 479).untilNs,
+                  modelLineNs(5, c.nextLine, c.nextDot))
             << "line " << c.line << " dot " << c.dot;
     }
 }

@@ -339,6 +339,20 @@ TEST_P(Pies, FillTheirInsideThenDrawTheirOutline) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, Pies, ::testing::ValuesIn(pies), graphicsmodel::caseName<PieCase>);
 
+// A slice whose radius reaches far past the screen fills what of it lies on
+// the screen: its upper right quarter, the outline off the screen.
+TEST_F(Fills, APieFarPastTheScreenFillsWhatLiesOnIt) {
+    bgi::setfillstyle(bgi::SOLID_FILL, 6);
+    Screen model = graphicsmodel::readScreen();
+    bgi::pieslice(320, 240, 0, 90, 30000);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (x >= 320 && y <= 240) model.at(x, y) = 6;
+    for (int y = 0; y <= 240; ++y) model.at(320, y) = 15;  // the radii
+    for (int x = 320; x < 640; ++x) model.at(x, 240) = 15;
+    expectDrawn(model, "the quarter");
+}
+
 TEST_F(Fills, SettingsAndTheirRefusals) {
     bgi::fillsettingstype f{};
     bgi::getfillsettings(&f);

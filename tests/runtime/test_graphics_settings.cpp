@@ -124,6 +124,13 @@ TEST(GraphicsErrors, BadArgumentsAreRefusedAndChangeNothing) {
         {"setvisualpage(-1)", [] { bgi::setvisualpage(-1); }, bgi::grError},
         {"setgraphmode(3)", [] { bgi::setgraphmode(3); }, bgi::grInvalidMode},
         {"getmodename(3)", [] { EXPECT_STREQ(bgi::getmodename(3), ""); }, bgi::grInvalidMode},
+        {"settextjustify(3, 0)", [] { bgi::settextjustify(3, 0); }, bgi::grError},
+        {"settextjustify(0, 3)", [] { bgi::settextjustify(0, 3); }, bgi::grError},
+        {"settextstyle direction 2", [] { bgi::settextstyle(0, 2, 1); }, bgi::grError},
+        {"settextstyle size 11", [] { bgi::settextstyle(0, 0, 11); }, bgi::grError},
+        {"settextstyle stroked font", [] { bgi::settextstyle(bgi::TRIPLEX_FONT, 0, 4); },
+         bgi::grFontNotFound},
+        {"settextstyle font 11", [] { bgi::settextstyle(11, 0, 1); }, bgi::grInvalidFontNum},
         {"registerbgidriver(other)", [] { bgi::registerbgidriver(nullptr); }, bgi::grInvalidDriver},
         {"floodfill border 16", [] { bgi::floodfill(5, 5, 16); }, bgi::grError},
     };
@@ -147,10 +154,10 @@ TEST(GraphicsErrors, DrawingBeforeInitgraphIsRefused) {
     graphicsmodel::fillBackground();
     const Screen screen = graphicsmodel::readScreen();
     const std::function<void()> calls[] = {
-        [] { bgi::line(0, 0, 100, 100); }, [] { bgi::bar(0, 0, 100, 100); },
-        [] { bgi::circle(50, 50, 20); },   [] { bgi::putpixel(3, 3, 3); },
-        [] { bgi::floodfill(3, 3, 15); },  [] { bgi::cleardevice(); },
-        [] { bgi::setpalette(1, 7); },
+        [] { bgi::line(0, 0, 100, 100); },    [] { bgi::bar(0, 0, 100, 100); },
+        [] { bgi::circle(50, 50, 20); },      [] { bgi::putpixel(3, 3, 3); },
+        [] { bgi::floodfill(3, 3, 15); },     [] { bgi::cleardevice(); },
+        [] { bgi::outtextxy(0, 0, "text"); }, [] { bgi::setpalette(1, 7); },
     };
     for (const auto& call : calls) {
         call();
@@ -253,6 +260,7 @@ TEST_F(Settings, GraphdefaultsPutsEverySettingBack) {
     bgi::setlinestyle(bgi::DASHED_LINE, 0, bgi::THICK_WIDTH);
     bgi::setwritemode(bgi::XOR_PUT);
     bgi::setfillstyle(bgi::HATCH_FILL, 2);
+    bgi::settextjustify(bgi::RIGHT_TEXT, bgi::BOTTOM_TEXT);
     bgi::setpalette(2, 33);
     bgi::moveto(40, 40);
     bgi::setaspectratio(5, 7);
@@ -271,6 +279,10 @@ TEST_F(Settings, GraphdefaultsPutsEverySettingBack) {
     bgi::getfillsettings(&f);
     EXPECT_EQ(f.pattern, bgi::SOLID_FILL);
     EXPECT_EQ(f.color, 15);
+    bgi::textsettingstype t{};
+    bgi::gettextsettings(&t);
+    EXPECT_EQ(t.horiz, bgi::LEFT_TEXT);
+    EXPECT_EQ(t.vert, bgi::TOP_TEXT);
     EXPECT_EQ(pc::vga().attribute.palette[2], 2);
     EXPECT_EQ(bgi::getx(), 0);
     int16_t xasp = 0, yasp = 0;

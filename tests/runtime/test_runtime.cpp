@@ -13,6 +13,7 @@
 #include "dos.h"
 #include "machine/clock.h"
 #include "machine/costs.h"
+#include "machine/frames.h"
 #include "machine/machine.h"
 #include "machine/timing.h"
 #include "machine_fixture.h"
@@ -182,15 +183,17 @@ TEST_F(Runtime, SegmentsReachTheBiosDataAreaAndDisplayMemory) {
     dos::poke(0x40, 0x4A, 0x1234);
     EXPECT_EQ(pc::biosData()[0x4A], 0x34);
     EXPECT_EQ(pc::biosData()[0x4B], 0x12);
-    dos::pokeb(0xA000, 0x0100, 0x5A);  // write mode 0, all planes after the power-on mode set
-    dos::outport(0x3CE, 0x0204);       // Read Map Select: plane 2
-    EXPECT_EQ(dos::peekb(0xA000, 0x0100), pc::vga().planes[2][0x0100]);
+    EXPECT_EQ(dos::peekb(0xA000, 0x0100), 0xFF) << "text mode maps display memory at B800";
+    dos::pokeb(0xB800, 0x0101, 0x5A);  // odd: the attribute plane
+    EXPECT_EQ(pc::vga().planes[1][0x0100], 0x5A);
+    EXPECT_EQ(dos::peekb(0xB800, 0x0101), 0x5A);
     EXPECT_EQ(dos::peekb(0xB000, 0), 0xFF);  // nothing else is there
 }
 
 // Wait for 100 retrace starts the way a program does: first let a pulse
-// under way pass, then wait for the next one to begin. Each read is one I/O
-// cycle on the ISA bus, and nothing else lets time pass.
+// under way pass, then wait for the next one to begin (lines 412-413 of the
+// text mode the PC starts in). Each read is one I/O cycle on the ISA bus,
+// and nothing else lets time pass.
 TEST_F(Runtime, PollingTheRetraceSeesEveryPulseAndEachReadTakesItsBusTime) {
     pc::machine().config.bus = pc::BusModel::isa;
     std::vector<uint64_t> frames;
@@ -202,8 +205,8 @@ TEST_F(Runtime, PollingTheRetraceSeesEveryPulseAndEachReadTakesItsBusTime) {
         while (++reads, !(dos::inportb(0x3DA) & 0x08)) {
         }
         const pc::BeamPosition at = pc::beamAt(pc::now());
-        EXPECT_GE(at.line, pc::verticalRetraceStartLine);
-        EXPECT_LT(at.line, pc::verticalRetraceEndLine);
+        EXPECT_GE(at.line, 412u);
+        EXPECT_LT(at.line, 414u);
         frames.push_back(at.frame);
     }
     for (size_t n = 1; n < frames.size(); ++n) EXPECT_EQ(frames[n], frames[n - 1] + 1);

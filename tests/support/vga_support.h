@@ -10,15 +10,18 @@
 
 namespace vgatest {
 
-inline std::unique_ptr<pc::Vga> newVga() {
-    auto vga = std::make_unique<pc::Vga>();
-    pc::vgaReset(*vga);
-    return vga;
-}
-
 inline void writeIndexed(pc::Vga& vga, uint16_t indexPort, uint8_t index, uint8_t value) {
     pc::vgaOut(vga, indexPort, index);
     pc::vgaOut(vga, static_cast<uint16_t>(indexPort + 1), value);
+}
+
+// A power-on adapter with planar CPU addressing, as the graphics modes set
+// it (SR 4 = 0x06: odd/even off; power-on's 0 would pair the planes).
+inline std::unique_ptr<pc::Vga> newVga() {
+    auto vga = std::make_unique<pc::Vga>();
+    pc::vgaReset(*vga);
+    writeIndexed(*vga, pc::sequencerIndexPort, 0x04, 0x06);
+    return vga;
 }
 
 inline uint8_t readIndexed(pc::Vga& vga, uint16_t indexPort, uint8_t index) {
@@ -41,10 +44,21 @@ inline void setAr(pc::Vga& vga, uint8_t index, uint8_t value) {
     pc::vgaOut(vga, pc::attributeAddressDataPort, value);
 }
 
-// The vertical layout of the 640 x 480 mode in the CRT controller: Overflow
-// 0x3E, Maximum Scan Line 0x40, Vertical Display End 0xDF, Line Compare 0xFF
-// (480 lines shown, each row once, no split), 80 bytes a line.
+// The timing and layout of the 640 x 480 mode: the 25 MHz clock (Misc Output
+// 0xE3), 8-dot characters (SR 1 = 0x01), 100 characters a line of which 80
+// shown (CR 0 = 0x5F, CR 1 = 0x4F), 525 lines with the retrace at 490 (CR 6
+// = 0x0B, CR 0x10 = 0xEA, CR 0x11 = 0x0C), byte addressing (CR 0x17 =
+// 0xE3); Overflow 0x3E, Maximum Scan Line 0x40, Vertical Display End 0xDF,
+// Line Compare 0xFF (480 lines shown, each row once, no split), 80 bytes a line.
 inline void setMode12Layout(pc::Vga& vga) {
+    pc::vgaOut(vga, pc::miscOutputWritePort, 0xE3);
+    writeIndexed(vga, pc::sequencerIndexPort, 0x01, 0x01);
+    writeIndexed(vga, pc::crtcIndexPort, 0x00, 0x5F);
+    writeIndexed(vga, pc::crtcIndexPort, 0x01, 0x4F);
+    writeIndexed(vga, pc::crtcIndexPort, 0x06, 0x0B);
+    writeIndexed(vga, pc::crtcIndexPort, 0x10, 0xEA);
+    writeIndexed(vga, pc::crtcIndexPort, 0x11, 0x0C);
+    writeIndexed(vga, pc::crtcIndexPort, 0x17, 0xE3);
     writeIndexed(vga, pc::crtcIndexPort, 0x07, 0x3E);
     writeIndexed(vga, pc::crtcIndexPort, 0x09, 0x40);
     writeIndexed(vga, pc::crtcIndexPort, 0x12, 0xDF);

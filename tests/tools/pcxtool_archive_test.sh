@@ -202,20 +202,26 @@ expect 0 archive add "$good" 5 - <"$rose"
 expect 0 archive extract "$good" 5 "$work/x.pcx"
 cmp -s "$work/x.pcx" "$rose" || fail "add from standard input"
 
-# ---- a read-only archive: a picture it holds is found; none can be appended
+# ---- a read-only archive: a picture it holds is found; none can be appended.
+# As root the archive is another user's to open, who reads only the work
+# folder: the tool and the picture are copied there, since the checkout may
+# lie in a folder that others cannot read.
 cp "$good" "$work/ro.arc"
 chmod 444 "$work/ro.arc"
 reader=()
+ro_tool=$tool ro_tiny=$tiny
 if [ "$(id -u)" = 0 ]; then
     chmod 755 "$work"
+    cp "$tool" "$work/pcxtool" && cp "$tiny" "$work/tiny.pcx"
+    ro_tool=$work/pcxtool ro_tiny=$work/tiny.pcx
     reader=(setpriv --reuid=65534 --regid=65534 --clear-groups)
     "${reader[@]}" true 2>/dev/null || reader=(skip)
 fi
 if [ "${reader[0]:-}" != skip ]; then
-    "${reader[@]}" "$tool" archive add "$work/ro.arc" 2 "$tiny" >"$work/out" 2>"$work/err" ||
+    "${reader[@]}" "$ro_tool" archive add "$work/ro.arc" 2 "$ro_tiny" >"$work/out" 2>"$work/err" ||
         fail "add of a number a read-only archive holds: $(cat "$work/err")"
     says "picture 2 found at"
-    "${reader[@]}" "$tool" archive add "$work/ro.arc" 6 "$tiny" >"$work/out" 2>"$work/err"
+    "${reader[@]}" "$ro_tool" archive add "$work/ro.arc" 6 "$ro_tiny" >"$work/out" 2>"$work/err"
     [ $? = 2 ] && grep -qF "cannot be opened for reading and updating, as the library opens archives: Permission denied" \
         "$work/err" || fail "add to a read-only archive: $(cat "$work/err")"
     # Reading needs no right to write: extract, png and show serve as list does.

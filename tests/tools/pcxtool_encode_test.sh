@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # pcxtool encode: a table of PNG kinds read back through the library,
 # netpbm and Pillow (encode_cases.py); hostile PNGs refused with one line
-# and nothing written; the output complete or untouched; archive add of a
-# PNG; the usage.
+# and nothing written; the usual slips (a PCX, JPEG or GIF file given, the
+# names swapped) named with what to do; the output complete or untouched;
+# archive add of a PNG; the usage.
 #   bash pcxtool_encode_test.sh BIN_DIR DATA_DIR
 set -u
 source "$(dirname "$0")/pcxtool_checks.sh"
@@ -54,7 +55,25 @@ for cut in 8 20 33 $((size - 12)) $((size - 1)); do
 done
 head -c 5 "$work/good.png" >"$work/short.png"
 refused "not a PNG file: it does not begin with the PNG signature" "$work/short.png"
-refused "not a PNG file" "$data/tiny-3x3-pcxcrate.pcx"
+refused "a PCX file, not a PNG: encode makes a PCX file of a PNG" "$data/tiny-3x3-pcxcrate.pcx"
+# The usual slips: a photograph or a GIF given, the two names swapped.
+convert "$data/tiny-3x3-pcxcrate.png" "$work/photo.jpg" && convert "$data/tiny-3x3-pcxcrate.png" "$work/still.gif" ||
+    fail "ImageMagick made no JPEG or GIF"
+refused "photo.jpg: a JPEG file, not a PNG: make a PNG of it first (ImageMagick: convert IN.jpg IN.png) and give that with --palette standard --dither" "$work/photo.jpg"
+refused "still.gif: a GIF file, not a PNG: make a PNG of it first" "$work/still.gif"
+cp "$work/good.png" "$work/kept.png"
+expect 2 encode "$work/good.pcx" "$work/kept.png"
+grep -qF "good.pcx: a PCX file, not a PNG: encode makes a PCX file of a PNG, pcxtool encode IN.png OUT.pcx; pcxtool png $work/good.pcx $work/kept.png makes a PNG of this one" "$work/err" ||
+    fail "encode PCX PNG: $(cat "$work/err")"
+expect 2 encode "$work/new.pcx" "$work/kept.png"
+grep -qF "new.pcx: cannot open: No such file or directory; encode takes the PNG first: pcxtool encode $work/kept.png $work/new.pcx" "$work/err" ||
+    fail "encode with the names swapped: $(cat "$work/err")"
+cmp -s "$work/kept.png" "$work/good.png" && [ ! -e "$work/new.pcx" ] ||
+    fail "encode with the names swapped wrote a file"
+expect 2 archive add "$work/photos.arc" 1 "$work/photo.jpg"
+grep -qF "photo.jpg: a JPEG file, not a PCX file (encode and archive add take a PNG too): make a PNG of it first" "$work/err" ||
+    fail "archive add of a JPEG: $(cat "$work/err")"
+[ ! -e "$work/photos.arc" ] || fail "archive add of a JPEG made an archive"
 make_png "$work/ihdr-crc.png" IHDR! "$(ihdr 4 2 0802000000)" IDAT "z:${row}${row}" IEND ""
 refused "damaged PNG: IHDR: CRC error" "$work/ihdr-crc.png"
 make_png "$work/idat-crc.png" IHDR "$(ihdr 4 2 0802000000)" IDAT! "z:${row}${row}" IEND ""

@@ -255,5 +255,23 @@ ln -s kept.buf "$work/out_dir/link.buf"
 expect 0 buffer "$file" "$work/out_dir/link.buf" --window 3,1,17,2
 [ -L "$work/out_dir/link.buf" ] || fail "writing through a link replaced the link"
 cmp -s "$work/out_dir/kept.buf" "$work/sw.buf" || fail "writing through a link missed its target"
+# A link to a file not yet there: the file made where it points, the link kept.
+mkdir "$work/out_dir/new"
+ln -s new/made.buf "$work/out_dir/dangling.buf"
+expect 0 buffer "$file" "$work/out_dir/dangling.buf"
+[ -L "$work/out_dir/dangling.buf" ] || fail "writing through a dangling link replaced the link"
+cmp -s "$work/out_dir/new/made.buf" "$work/s.buf" || fail "writing through a dangling link missed its target"
+# What a killed pcxtool left beside an output goes with the next output there;
+# another's file, or one still being written, stays.
+rm -rf "$work/left" && mkdir "$work/left"
+for name in .o.png.unfinished-999999-1 .o.png.unfinished-999999-2 .notes.txt; do
+    echo "unfinished" >"$work/left/$name" && touch -d '1 hour ago' "$work/left/$name"
+done
+exec 8<"$work/left/.o.png.unfinished-999999-2"
+flock -x 8
+expect 0 png "$file" "$work/left/o.png"
+exec 8<&-
+[ "$(ls -A "$work/left" | sort | tr '\n' ' ')" = ".notes.txt .o.png.unfinished-999999-2 o.png " ] ||
+    fail "leftovers beside an output: $(ls -A "$work/left")"
 
 finish "pcxtool"

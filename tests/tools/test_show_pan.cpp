@@ -14,6 +14,7 @@
 #include "dos.h"
 #include "grlibpcx.h"
 #include "machine/clock.h"
+#include "machine/frames.h"
 #include "machine/machine.h"
 #include "machine/timing.h"
 #include "machine_fixture.h"
@@ -70,7 +71,10 @@ public:
     std::vector<Shown> shown;
     int unmatched = 0;
 
+    // The frames presented once the program has set text mode again (the
+    // one the beam was drawing then, and the text screen) show no view.
     void present(const pc::Frame& f) override {
+        if (!(pc::vga().attribute.modeControl & pc::AttributeController::graphicsMode)) return;
         const View last = shown.empty() ? View{0, 0} : shown.back().view;
         const int farLeft = placement_.lastLeft(), farTop = placement_.lastTop();
         std::vector<View> candidates = {last,

@@ -7,6 +7,7 @@
 // Select, PEL mask, DAC.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -180,15 +181,21 @@ const Setting settings[] = {
 
 class ScanOut : public testing::TestWithParam<Setting> {};
 
+// The picture is the displayed lines of the 525-line frame, a row a line,
+// or a row a pair of them when double-scanned, which shows the pair's first.
 TEST_P(ScanOut, EveryPixelMatchesTheDisplayPathModel) {
     const Setting s = GetParam();
     auto vga = patternedVga();
     apply(*vga, s);
     auto screen = std::make_unique<pc::Screen>();
     pc::scanOut(*vga, {s.start, s.panning}, *screen);
-    for (int y = 0; y < height; ++y)
+    const int perRow = s.scanLines & 0x80 ? 2 : 1;
+    const int rows = (std::min(s.displayEnd + 1, 525) + perRow - 1) / perRow;
+    ASSERT_EQ(screen->width, width);
+    ASSERT_EQ(screen->height, rows);
+    for (int y = 0; y < rows; ++y)
         for (int x = 0; x < width; ++x) {
-            const uint8_t index = modelDacIndex(*vga, s, x, y);
+            const uint8_t index = modelDacIndex(*vga, s, x, y * perRow);
             ASSERT_EQ(screen->dacIndex[y * width + x], index) << "x " << x << " y " << y;
             ASSERT_EQ(screen->rgb[y * width + x], rgbOf(vga->dac.rgb[index]))
                 << "x " << x << " y " << y;
@@ -212,7 +219,7 @@ TEST_P(ScanOut, TheLinesShowingAByteAreTheLinesThatFetchIt) {
     const Setting s = GetParam();
     auto vga = patternedVga();
     apply(*vga, s);
-    const pc::RowMap map = pc::rowMapOf(*vga, {s.start, s.panning});
+    const pc::RowMap map = pc::rowMapOf(*vga, {s.start, s.panning}, pc::PictureFrame{});
     std::vector<uint16_t> offsets;
     for (uint32_t o = 0; o < 0x10000; o += 37) offsets.push_back(static_cast<uint16_t>(o));
     for (int d = -2; d < 84; ++d) {
@@ -337,8 +344,8 @@ TEST(ScanOutPartial, OnlyTheGivenLinesAreWritten) {
     const Setting s = settings[1];
     apply(*vga, s);
     auto screen = std::make_unique<pc::Screen>();
-    screen->dacIndex.fill(0xAB);
-    screen->rgb.fill(0xDEADBEEF);
+    std::fill(screen->dacIndex.begin(), screen->dacIndex.end(), 0xAB);
+    std::fill(screen->rgb.begin(), screen->rgb.end(), 0xDEADBEEF);
     pc::scanOut(*vga, {s.start, s.panning}, *screen, 180, 241);
     for (int y = 0; y < height; ++y) {
         const bool inside = y >= 180 && y < 241;
@@ -355,7 +362,7 @@ TEST(ScanOutPartial, OnlyTheGivenLinesAreWritten) {
 TEST(ScanOutPartial, RangesOutsideThePictureAreClipped) {
     auto vga = patternedVga();
     auto screen = std::make_unique<pc::Screen>();
-    screen->dacIndex.fill(0xAB);
+    std::fill(screen->dacIndex.begin(), screen->dacIndex.end(), 0xAB);
     pc::scanOut(*vga, {0, 0}, *screen, -5, 2);
     pc::scanOut(*vga, {0, 0}, *screen, 478, 1000);
     pc::scanOut(*vga, {0, 0}, *screen, 300, 300);
@@ -369,8 +376,8 @@ TEST(ScanOutPartial, RangesOutsideThePictureAreClipped) {
 }
 
 // No display memory is shown while the palette belongs to the CPU (AR index
-// bit 5 clear) or in text mode: the overscan colour fills the picture. With
-// the screen disabled (SR 1 bit 5) the output is black.
+// bit 5 clear): the overscan colour fills the picture. With the screen
+// disabled (SR 1 bit 5) the output is black.
 TEST(ScanOutBlank, BorderOnlyStates) {
     struct Case {
         const char* what;
@@ -378,7 +385,6 @@ TEST(ScanOutBlank, BorderOnlyStates) {
         bool black;
     };
     const Case cases[] = {{"palette address source off", 0x00, 0x01, 0x01, false},
-                          {"text mode", 0x20, 0x00, 0x01, false},
                           {"screen disabled", 0x20, 0x01, 0x21, true}};
     for (const Case& c : cases) {
         auto vga = patternedVga();

@@ -17,12 +17,13 @@ const programs = [
     ['guide_buffers', {}],
     ['guide_pcx', {}],
     ['guide_archive', {}],
-    ['guide_scrolling', {}],
+    ['guide_display_start', {}],
     ['guide_dissolve', {}],
     ['guide_cursor', { VGAPC_MOUSE: '300:320:240,1000:180:150,1600:470:330' }],
     ['guide_pcx_windows', {}],
-    ['guide_dissolves', {}],
+    ['guide_dissolve_sizes', {}],
     ['guide_pan', { VGAPC_KEYS: '6000:esc' }],  // Esc alone ends it
+    ['guide_framed_picture', { VGAPC_KEYS: '1000:down,2000:enter,6000:esc' }],
     ['guide_detect', { VGAPC_CLOCK: '1798113600' }],
 ];
 

@@ -40,10 +40,12 @@ test('the page\'s mouse draws what the same path draws', async t => {
     const chromiumBrowser = await browser(t);
     const viewport = { width: 1300, height: 1040 };
     // The same moves as jumps a millisecond long, so that the program, which
-    // reads the mouse once a frame, sees the pointer only where it stops.
+    // reads the mouse once a frame, sees the pointer only where it stops (the
+    // button held at 200, 300 until the jump to 420, 300, as the page's drag).
     // From a second on: the program has drawn its screen and reset the
     // driver, which puts the pointer in the middle.
-    const jumps = '1000:200:300,1300:200:300:left,1600:420:300:left,1601:420:300:left,' +
+    const jumps = '1000:200:300,1300:200:300:left,1599:200:300:left,1600:420:300:left,' +
+                  '1601:420:300:left,' +
                   '1900:420:300,2200:20:10,2201:20:10,2500:20:10:left,2800:20:10,3100:300:200,' +
                   '3101:300:200,3400:300:200:right,3700:300:200,4000:400:100';
     const scripted = await openPage(

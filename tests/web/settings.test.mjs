@@ -1,7 +1,7 @@
 // The settings in a page's address are checked by the same table as on the
-// host: a bad value, a name that is no setting, or one the page has no use
-// for, gets the same line as the program gives on the host, on the page, and
-// nothing runs (status 2).
+// host: a bad value, a name that is no setting, one given twice, or one the
+// page has no use for, gets the same line as the program gives on the host,
+// on the page, and nothing runs (status 2).
 // The index lists every program's page, each with its still, and the guide
 // links each of its programs' pages.
 import assert from 'node:assert/strict';
@@ -12,8 +12,13 @@ import { test } from 'node:test';
 import { browser, ended, headlessRun, openPage, serve } from './support.mjs';
 
 // A program, a setting, and the line that refuses it: the host's own where
-// it is null.
+// it is null. A setting given twice comes as pairs of name and value, in the
+// address's order, whichever value is the bad one.
+const twice = 'tirlo: VGAPC_BUS: given more than once; give it once\n';
 const refused = [
+    ['tirlo', [['VGAPC_BUS', 'warp'], ['VGAPC_BUS', 'isa']], twice],
+    ['tirlo', [['VGAPC_BUS', 'isa'], ['VGAPC_BUS', 'warp']], twice],
+    ['tirlo', [['VGAPC_BUS', 'isa'], ['VGAPC_SCANOUT', 'frame'], ['VGAPC_BUS', 'isa']], twice],
     ['tirlo', { VGAPC_BUS: 'pci' }, null],
     ['tirlo', { VGAPC_KEYS: '1500: space' }, null],
     ['guide_cursor_paint', { VGAPC_PACE: 'fast' }, null],

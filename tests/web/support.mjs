@@ -2,12 +2,18 @@
 // a local server, Debian's Chromium driven through playwright-core, the same
 // programs built for the host run headless for the frames a page must show,
 // and pictures compared pixel by pixel (PNG files read with pngjs).
-//   WEB_BUILD  the web build's folder (site/ and checks/ in it)
-//   BIN_DIR    the host build's programs
+//   WEB_BUILD    the web build's folder (site/ and checks/ in it)
+//   BIN_DIR      the host build's programs
+//   WEB_MODULES  "asyncify": the pages opened in a browser without promise
+//                integration, as Firefox and Safari are, so that they load
+//                the fallback modules (cmake/web.cmake); otherwise they load
+//                the modules built for promise integration, which Chromium has
 import { spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+
+import assert from 'node:assert/strict';
 
 import { chromium } from 'playwright-core';
 import pngjs from 'pngjs';
@@ -15,6 +21,7 @@ import pngjs from 'pngjs';
 export const width = 640, height = 480;
 const webBuild = process.env.WEB_BUILD;
 export const binDir = process.env.BIN_DIR;
+const fallback = process.env.WEB_MODULES === 'asyncify';
 
 // `python3 -m http.server` on a free port of 127.0.0.1; its base address.
 export async function serve(t) {
@@ -52,11 +59,20 @@ export async function openPage(chromiumBrowser, base, path,
     const errors = [];
     page.on('pageerror', error => errors.push(error.message));
     page.errors = errors;
+    if (fallback) {
+        await page.addInitScript(() => {
+            delete WebAssembly.Suspending;
+            delete WebAssembly.promising;
+        });
+    }
     if (clock) {
         await page.clock.install({ time: 0 });
         await page.clock.pauseAt(1000);
     }
     await page.goto(`${base}/${path}`);
+    const module = await page.evaluate(() => document.body.dataset.module ?? null);
+    if (module !== null)
+        assert.equal(module.endsWith('.asyncify'), fallback, `${path} loads ${module}`);
     return page;
 }
 

@@ -95,21 +95,29 @@ test('a key on the canvas ends it with the fade to black and status 0', async t 
     const brightest = [];
     for (let step = 0; step < 200; ++step) {
         await page.clock.runFor(16);
-        const { status, max } = await page.evaluate(() => {
+        // The text screen closegraph leaves (720 x 400) is black but for its
+        // cursor's eight dots at the top left, which blink.
+        const { status, max, size } = await page.evaluate(() => {
             const canvas = document.getElementById('screen');
-            const data = canvas.getContext('2d').getImageData(0, 0, 640, 480).data;
+            const { width, height } = canvas;
+            const data = canvas.getContext('2d').getImageData(0, 0, width, height).data;
+            const cursor = i => width === 720 && i % (4 * width) < 32 &&
+                                (Math.floor(i / (4 * width)) === 13 ||
+                                 Math.floor(i / (4 * width)) === 14);
             let max = 0;
             for (let i = 0; i < data.length; i += 4)
-                max = Math.max(max, data[i], data[i + 1], data[i + 2]);
-            return { status: document.getElementById('status').textContent, max };
+                if (!cursor(i)) max = Math.max(max, data[i], data[i + 1], data[i + 2]);
+            return { status: document.getElementById('status').textContent, max,
+                     size: `${width}x${height}` };
         });
         if (brightest.at(-1) !== max) brightest.push(max);
         if (status.startsWith('ended')) {
             assert.equal(status, 'ended with status 0');
+            assert.equal(size, '720x400', 'the canvas ends on the text screen');
             break;
         }
     }
-    assert.equal(brightest.at(-1), 0, `the canvas ends black: ${brightest}`);
+    assert.equal(brightest.at(-1), 0, `the canvas ends on the blank text screen: ${brightest}`);
     const fade = brightest.slice(0, -1);
     assert.ok(fade.every((max, i) => i === 0 || max < fade[i - 1]),
               `the colours only darken: ${brightest}`);

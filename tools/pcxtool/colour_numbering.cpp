@@ -139,11 +139,11 @@ void avoidAllZero(Numbering& n, std::array<bool, 16>& taken, const ColourUse& us
 
 }  // namespace
 
-ColourUse::ColourUse(const PngImage& png) : png_(png) {
+ColourUse::ColourUse(const PngImage& png)
+    : png_(png), keyOf_(png.indexed ? 0 : uint64_t(png.width) * uint64_t(png.height), unseen) {
     // Entries past the palette's end are black and opaque.
     png_.palette.resize(3 * 256, 0);
     png_.alpha.resize(256, 255);
-    if (!png_.indexed) keyOf_.assign(size_t{1} << 24, unseen);
 }
 
 void ColourUse::add(const uint8_t* pixels) {
@@ -156,7 +156,7 @@ void ColourUse::add(const uint8_t* pixels) {
             transparentUsed_ = true;
             continue;
         }
-        uint8_t& key = keyOf_[static_cast<size_t>(pixels[0]) << 16 | pixels[1] << 8 | pixels[2]];
+        uint8_t& key = keyOf_[uint32_t{pixels[0]} << 16 | pixels[1] << 8 | pixels[2]];
         if (key != unseen) continue;
         ++distinct_;
         if (used_.size() < colourCount) {
@@ -176,7 +176,7 @@ void ColourUse::keys(const uint8_t* pixels, uint8_t* keys) const {
     for (int x = 0; x < png_.width; ++x, pixels += 4)
         keys[x] = pixels[3] == 0
                       ? transparentKey
-                      : keyOf_[static_cast<size_t>(pixels[0]) << 16 | pixels[1] << 8 | pixels[2]];
+                      : keyOf_.get(uint32_t{pixels[0]} << 16 | pixels[1] << 8 | pixels[2]);
 }
 
 Numbering numberColours(const ColourUse& use, int transparent) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "pcxtool/colour_bytes.h"
 #include "pcxtool/png_input.h"
 
 namespace pcxtool {
@@ -42,7 +43,7 @@ private:
     std::array<bool, 256> entryUsed_{};
     std::vector<Rgb> used_;
     size_t distinct_ = 0;
-    std::vector<uint8_t> keyOf_;  // by 24-bit colour
+    ColourBytes keyOf_;
     bool transparentUsed_ = false;
 };
 

@@ -5,10 +5,12 @@
 #include "pcxtool/encode.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
+#include <string_view>
 
 #include "pcx_encoder/pcx_encoder.h"
 #include "pcxtool/colour_numbering.h"
@@ -21,6 +23,14 @@
 namespace pcxtool {
 
 namespace {
+
+// Whether `name` ends in `extension` (".png"), in any case.
+bool endsWith(const std::string& name, std::string_view extension) {
+    return name.size() >= extension.size() &&
+           std::equal(
+               extension.begin(), extension.end(), name.end() - extension.size(),
+               [](char e, char c) { return e == std::tolower(static_cast<unsigned char>(c)); });
+}
 
 constexpr int pcxVersion = 5;  // the version that says the header holds a palette
 constexpr int colourPalette = 1;
@@ -101,7 +111,7 @@ std::vector<uint8_t> encodeRows(const std::vector<uint8_t>& bytes, const EncodeO
     std::vector<uint8_t> out, line(width), keys(width), expanded, rows;
     std::unique_ptr<StandardMapping> mapping;
     if (o.standardPalette) {
-        mapping = std::make_unique<StandardMapping>(p.png.width, o.dither,
+        mapping = std::make_unique<StandardMapping>(p.png.width, p.png.height, o.dither,
                                                     static_cast<uint8_t>(o.transparent), p.clear);
         if (p.png.indexed) expanded.resize(4 * width);
     }
@@ -133,8 +143,25 @@ std::vector<uint8_t> encodePng(const std::vector<uint8_t>& bytes, const EncodeOp
 
 int encode(const std::string& in, const std::string& out, const EncodeOptions& options) {
     refuseWritingInput(out, in, "the input " + in);
-    const std::vector<uint8_t> pcx = encodePng(readPicture(in), options);
-    writeBytes(out, pcx);
+    // The usual slips named: the two names swapped, a PCX file or a photograph given.
+    const bool swapped = endsWith(in, ".pcx") && endsWith(out, ".png");
+    std::vector<uint8_t> picture;
+    try {
+        picture = readPicture(in);
+    } catch (Failure& f) {
+        if (swapped) f.message += "; encode takes the PNG first: pcxtool encode " + out + " " + in;
+        throw;
+    }
+    const PictureKind kind = kindOf(picture);
+    if (kind == PictureKind::pcx)
+        throw Failure{
+            "a PCX file, not a PNG: encode makes a PCX file of a PNG, pcxtool encode "
+            "IN.png OUT.pcx" +
+            (endsWith(out, ".png") ? "; pcxtool png " + in + " " + out + " makes a PNG of this one"
+                                   : "")};
+    if (kind == PictureKind::jpeg || kind == PictureKind::gif)
+        throw Failure{misgiven(kind, "a PNG")};
+    writeBytes(out, encodePng(picture, options));
     return 0;
 }
 

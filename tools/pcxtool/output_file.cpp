@@ -6,15 +6,13 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
+#include "files/file_beside.h"
 #include "pcxtool/picture_file.h"
 
 namespace pcxtool {
 
 namespace {
-
-constexpr mode_t newFileMode = 0666;  // before the umask, as fopen creates files
 
 // Writes and closes `file`; false with the reason in `error`. A write the
 // system refused is given its reason, whatever text a library put first.
@@ -31,75 +29,23 @@ bool writeAndClose(std::FILE* file, const std::function<bool(std::FILE*, std::st
     return ok;
 }
 
-void writeInPlace(const std::string& path,
-                  const std::function<bool(std::FILE*, std::string&)>& write) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) throw Failure{std::string("cannot open for writing: ") + std::strerror(errno), path};
-    std::string error;
-    if (!writeAndClose(file, write, error)) throw Failure{"write error: " + error, path};
-}
-
-// The new file keeps the mode of the one it replaces, or gets the one fopen
-// would give it.
-mode_t modeFor(const struct stat* replaced) {
-    if (replaced) return replaced->st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return newFileMode & ~mask;
-}
-
-void writeBeside(const std::string& path, const struct stat* replaced,
-                 const std::function<bool(std::FILE*, std::string&)>& write) {
-    const std::filesystem::path target(path);
-    // Appended piece by piece: GCC 12 at -O3 takes "." + a string for an
-    // overlapping copy (-Wrestrict) that it is not.
-    std::string name = ".";
-    name += target.filename().string();
-    name += ".XXXXXX";
-    std::string temporary = (target.parent_path() / name).string();
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) throw Failure{std::string("cannot create: ") + std::strerror(errno), path};
-    std::FILE* file = ::fchmod(fd, modeFor(replaced)) == 0 ? ::fdopen(fd, "wb") : nullptr;
-    std::string error;
-    bool ok = file != nullptr;
-    if (!file) {
-        error = std::strerror(errno);
-        ::close(fd);
-    } else {
-        ok = writeAndClose(file, write, error);
-    }
-    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = std::string("cannot put it in place: ") + std::strerror(errno);
-    }
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        throw Failure{"write error: " + error, path};
-    }
-}
-
 }  // namespace
 
 void writeOutput(const std::string& path,
                  const std::function<bool(std::FILE* file, std::string& error)>& write) {
-    // Through a symbolic link to its target, which the link keeps naming.
-    std::error_code ignored;
-    const std::string target =
-        std::filesystem::is_symlink(path, ignored) && std::filesystem::exists(path, ignored)
-            ? std::filesystem::canonical(path, ignored).string()
-            : path;
     struct stat status {};
-    if (::stat(target.c_str(), &status) != 0) {
-        if (errno != ENOENT)
-            throw Failure{std::string("cannot write: ") + std::strerror(errno), path};
-        writeBeside(target, nullptr, write);
-    } else if (S_ISDIR(status.st_mode)) {
+    if (::stat(pc::followLinks(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode))
         throw Failure{"is a directory", path};
-    } else if (S_ISREG(status.st_mode)) {
-        writeBeside(target, &status, write);
-    } else {
-        writeInPlace(target, write);
-    }
+    // Removed, unless put in place, however the writing ends.
+    pc::FileBeside file(path);
+    if (!file.error().empty()) throw Failure{file.problem() + ": " + file.reason(), path};
+    std::FILE* stream = ::fdopen(file.fd(), "wb");
+    if (!stream) throw Failure{std::string("cannot write: ") + std::strerror(errno), path};
+    file.releaseFd();
+    std::string error;
+    if (!writeAndClose(stream, write, error)) throw Failure{"write error: " + error, path};
+    if (!file.putInPlace())
+        throw Failure{"write error: " + file.problem() + ": " + file.reason(), path};
 }
 
 void refuseWritingInput(const std::string& output, const std::string& input,

@@ -1,7 +1,9 @@
-// An output file written so that a failure loses nothing: a regular file, or
-// a new one, is written beside itself under a temporary name and renamed into
-// place once complete; anything else (a device, a pipe) is written in place.
-// Only the temporary file is ever removed.
+// An output file written so that a failure loses nothing, as the
+// recordings' files are (frontends/recording/file_beside.h): a regular file,
+// or a new one, is written beside itself under a temporary name and renamed
+// into place once complete, what a killed run left there removed first;
+// anything else (a device, a pipe) is written in place; a symbolic link is
+// written where it points. Only the temporary file is ever removed.
 #pragma once
 
 #include <cstdio>

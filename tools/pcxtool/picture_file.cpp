@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "dos.h"
@@ -204,9 +205,35 @@ std::vector<uint8_t> readPicture(const std::string& path) {
     return bytes;
 }
 
+PictureKind kindOf(const std::vector<uint8_t>& bytes) {
+    const auto begins = [&](std::initializer_list<uint8_t> start) {
+        return bytes.size() >= start.size() &&
+               std::equal(start.begin(), start.end(), bytes.begin());
+    };
+    if (isPng(bytes)) return PictureKind::png;
+    if (begins({pcxManufacturer})) return PictureKind::pcx;
+    if (begins({0xFF, 0xD8, 0xFF}))
+        return PictureKind::jpeg;  // a start-of-image marker, then a segment's
+    if (begins({'G', 'I', 'F', '8'})) return PictureKind::gif;
+    return PictureKind::other;
+}
+
+std::string misgiven(PictureKind kind, const std::string& notWhat) {
+    if (kind == PictureKind::jpeg)
+        return "a JPEG file, not " + notWhat +
+               ": make a PNG of it first (ImageMagick: convert IN.jpg IN.png) and give that with "
+               "--palette standard --dither, as a photograph has more colours than 16";
+    return "a GIF file, not " + notWhat +
+           ": make a PNG of it first (ImageMagick: convert IN.gif "
+           "IN.png)";
+}
+
 grlibpcx::PcxHeaderRule readHeader(std::vector<uint8_t>& file, PCXheader* h, uint8_t* colours) {
     if (file.empty()) throw Failure{"empty file"};
     if (isPng(file)) throw Failure{"a PNG file, not a PCX file (pcxtool encode makes one of it)"};
+    if (const PictureKind kind = kindOf(file);
+        kind == PictureKind::jpeg || kind == PictureKind::gif)
+        throw Failure{misgiven(kind, "a PCX file (encode and archive add take a PNG too)")};
     if (file[0] != pcxManufacturer) {
         char first[8];
         std::snprintf(first, sizeof first, "0x%02X", file[0]);

@@ -38,6 +38,16 @@ inline constexpr size_t inputLimit = size_t{1} << 30;
 // more than inputLimit bytes are refused.
 std::vector<uint8_t> readPicture(const std::string& path);
 
+// What a file's first bytes show it to be: a PCX file (its first byte the
+// mark 10), a PNG, or a picture of a kind given by mistake, for the line
+// that refuses it.
+enum class PictureKind { pcx, png, jpeg, gif, other };
+PictureKind kindOf(const std::vector<uint8_t>& bytes);
+
+// The line that refuses a JPEG or GIF file: its kind, what it is not (`notWhat`,
+// "a PNG") and how to make the PNG of it that encode and archive add take.
+std::string misgiven(PictureKind kind, const std::string& notWhat);
+
 // The header through checkHeaderPCX from the file's bytes, once the file
 // shows itself a PCX file (its first byte the mark 10) as long as a header:
 // the rule it breaks, or pcxHeaderFits.

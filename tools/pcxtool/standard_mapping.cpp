@@ -51,12 +51,13 @@ uint8_t clampByte(int32_t v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)
 
 }  // namespace
 
-StandardMapping::StandardMapping(int width, bool dither, uint8_t transparent, bool reserved)
+StandardMapping::StandardMapping(int width, int height, bool dither, uint8_t transparent,
+                                 bool reserved)
     : width_(width),
       dither_(dither),
       transparent_(transparent),
       reserved_(reserved),
-      nearest_(size_t{1} << 24, unknownColour) {
+      nearest_(uint64_t(width) * uint64_t(height), unknownColour) {
     if (dither_) {
         thisRow_.assign(3 * static_cast<size_t>(width + 2), 0);
         nextRow_.assign(3 * static_cast<size_t>(width + 2), 0);
@@ -64,7 +65,7 @@ StandardMapping::StandardMapping(int width, bool dither, uint8_t transparent, bo
 }
 
 uint8_t StandardMapping::nearest(uint8_t red, uint8_t green, uint8_t blue) {
-    uint8_t& known = nearest_[static_cast<size_t>(red) << 16 | green << 8 | blue];
+    uint8_t& known = nearest_[uint32_t{red} << 16 | green << 8 | blue];
     if (known != unknownColour) return known;
     const Lab p = labOf(red, green, blue);
     double best = std::numeric_limits<double>::infinity();

@@ -8,14 +8,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "pcxtool/colour_bytes.h"
+
 namespace pcxtool {
 
 class StandardMapping {
 public:
-    // For rows of `width` pixels; `dither` for error diffusion; fully
+    // For `height` rows of `width` pixels; `dither` for error diffusion; fully
     // transparent pixels take colour `transparent`, and with `reserved` no
     // other pixel does.
-    StandardMapping(int width, bool dither, uint8_t transparent, bool reserved);
+    StandardMapping(int width, int height, bool dither, uint8_t transparent, bool reserved);
 
     // One row of red, green, blue, alpha pixels, from the top, into colour numbers.
     void mapRow(const uint8_t* rgba, uint8_t* colours);
@@ -28,7 +30,7 @@ private:
     bool dither_;
     uint8_t transparent_;
     bool reserved_;
-    std::vector<uint8_t> nearest_;  // by 24-bit colour; unknownColour until computed
+    ColourBytes nearest_;  // unknownColour until computed
     // The error owed to this row and the next, in sixteenths, three a pixel
     // with one pixel of room at each end.
     std::vector<int32_t> thisRow_, nextRow_;

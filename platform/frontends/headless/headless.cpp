@@ -25,17 +25,20 @@ uint64_t screenHash(const Screen& screen) {
     const auto mix = [&hash](size_t lane, uint64_t word) {
         hash[lane] = (hash[lane] ^ word) * fnvPrime;
     };
-    static_assert(sizeof screen.dacIndex % (8 * lanes) == 0 &&
-                  sizeof screen.rgb % (8 * lanes) == 0);
-    for (size_t i = 0; i < screen.dacIndex.size(); i += 8 * lanes)
+    mix(0, static_cast<uint64_t>(screen.width) << 32 | static_cast<uint32_t>(screen.height));
+    const size_t indexes = screen.dacIndex.size() / (8 * lanes) * (8 * lanes);
+    for (size_t i = 0; i < indexes; i += 8 * lanes)
         for (size_t lane = 0; lane < lanes; ++lane) {
-            uint64_t indexes;
-            std::memcpy(&indexes, &screen.dacIndex[i + 8 * lane], sizeof indexes);
-            mix(lane, indexes);
+            uint64_t eight;
+            std::memcpy(&eight, &screen.dacIndex[i + 8 * lane], sizeof eight);
+            mix(lane, eight);
         }
-    for (size_t i = 0; i < screen.rgb.size(); i += 2 * lanes)
+    for (size_t i = indexes; i < screen.dacIndex.size(); ++i) mix(1, screen.dacIndex[i]);
+    const size_t colours = screen.rgb.size() / (2 * lanes) * (2 * lanes);
+    for (size_t i = 0; i < colours; i += 2 * lanes)
         for (size_t lane = 0; lane < lanes; ++lane)
             mix(lane, uint64_t{screen.rgb[i + 2 * lane]} << 32 | screen.rgb[i + 2 * lane + 1]);
+    for (size_t i = colours; i < screen.rgb.size(); ++i) mix(2, screen.rgb[i]);
     uint64_t folded = fnvOffsetBasis;
     for (uint64_t h : hash) folded = (folded ^ h) * fnvPrime;
     return folded;

@@ -26,12 +26,11 @@ void drawBar(Picture& canvas, const Snapshot& s, bool paused) {
                  view::markColour, b);
     }
     const Rect line{view::statusX, view::barTextY, inspectorWidth - view::statusX, glyphHeight};
-    const int x = drawText(canvas, view::statusX, view::barTextY,
-                           view::textf("frame %llu, %.3f ms: %s   ",
-                                       static_cast<unsigned long long>(s.frame),
-                                       static_cast<double>(s.ns) / 1e6,
-                                       paused ? "paused" : "running"),
-                           paused ? view::changedColour : view::textColour, line);
+    const int x =
+        drawText(canvas, view::statusX, view::barTextY,
+                 view::textf("frame %llu, %.3f ms: %s   ", static_cast<unsigned long long>(s.frame),
+                             static_cast<double>(s.ns) / 1e6, paused ? "paused" : "running"),
+                 paused ? view::changedColour : view::textColour, line);
     drawText(canvas, x, view::barTextY, keysHint, view::dimColour, line);
 }
 

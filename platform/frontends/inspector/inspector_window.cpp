@@ -74,11 +74,12 @@ void InspectorWindow::present(bool whole) {
     if (!window_) return;
     SDL_Surface* target = SDL_GetWindowSurface(window_);
     if (!target || canvas_.rgb.empty()) return;
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-        canvas_.rgb.data(), canvas_.width, canvas_.height, 32, canvas_.width * 4,
-        SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* source =
+        SDL_CreateRGBSurfaceWithFormatFrom(canvas_.rgb.data(), canvas_.width, canvas_.height, 32,
+                                           canvas_.width * 4, SDL_PIXELFORMAT_RGB888);
     if (!source) return;
-    if (whole || sent_.rgb.size() != canvas_.rgb.size()) sent_ = blankPicture(canvas_.width, canvas_.height, ~0u);
+    if (whole || sent_.rgb.size() != canvas_.rgb.size())
+        sent_ = blankPicture(canvas_.width, canvas_.height, ~0u);
     const auto width = static_cast<size_t>(canvas_.width);
     const auto differs = [&](int y) {
         const size_t at = static_cast<size_t>(y) * width;
@@ -108,16 +109,16 @@ InspectorList InspectorWindow::listUnderPointer() const {
 }
 
 void InspectorWindow::scroll(int lines) {
-    int& top = listUnderPointer() == InspectorList::registers ? state_.registersTop
-                                                               : state_.portWritesTop;
+    int& top =
+        listUnderPointer() == InspectorList::registers ? state_.registersTop : state_.portWritesTop;
     top = std::max(0, top + lines);
     redraw();
 }
 
 // The list's end is as far as the view lets it go.
 void InspectorWindow::scrollTo(bool end) {
-    int& top = listUnderPointer() == InspectorList::registers ? state_.registersTop
-                                                               : state_.portWritesTop;
+    int& top =
+        listUnderPointer() == InspectorList::registers ? state_.registersTop : state_.portWritesTop;
     top = end ? std::numeric_limits<int>::max() / 2 : 0;
     redraw();
 }
@@ -137,8 +138,8 @@ std::optional<InspectorButton> InspectorWindow::handle(const SDL_Event& event) {
         if (event.button.button == SDL_BUTTON_LEFT) return buttonAt(event.button.x, event.button.y);
         break;
     case SDL_MOUSEWHEEL: {
-        const int lines = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? event.wheel.y
-                                                                          : -event.wheel.y;
+        const int lines =
+            event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? event.wheel.y : -event.wheel.y;
         if (lines) scroll(lines * wheelLines);
         break;
     }

@@ -33,8 +33,8 @@ void drawPalette(Picture& canvas, const Snapshot& s) {
     for (int c = 0; c < 16; ++c) {
         const auto i = static_cast<size_t>(c);
         const uint8_t dacIndex = s.colours.dacIndex[i];
-        const bool changed = s.hasPrevious && (r.attribute[i] != s.previous.attribute[i] ||
-                                               dacChanged(s, dacIndex));
+        const bool changed =
+            s.hasPrevious && (r.attribute[i] != s.previous.attribute[i] || dacChanged(s, dacIndex));
         const uint32_t colour = changed ? changedColour : textColour;
         const int x = rightX + c * paletteColumn;
         const Rect column{x, paletteRowsY, paletteColumn, 3 * lineHeight};

@@ -7,6 +7,7 @@
 
 #include "frontends/inspector/view_parts.h"
 #include "inspect/register_fields.h"
+#include "machine/frames.h"
 
 namespace pc::view {
 
@@ -43,11 +44,11 @@ std::string unitHeading(const Snapshot& s, Unit unit) {
     case Unit::sequencer: heading += textf(", index 0x%02X", r.sequencerIndex); break;
     case Unit::graphics: heading += textf(", index 0x%02X", r.graphicsIndex); break;
     case Unit::attribute:
-        heading += textf(", index 0x%02X, palette address source %s, next write to 0x3C0: %s",
-                         r.attributeIndex & AttributeController::registerBits,
-                         r.attributeIndex & AttributeController::paletteAddressSource ? "on"
-                                                                                      : "off",
-                         r.attributeDataNext ? "data" : "index");
+        heading +=
+            textf(", index 0x%02X, palette address source %s, next write to 0x3C0: %s",
+                  r.attributeIndex & AttributeController::registerBits,
+                  r.attributeIndex & AttributeController::paletteAddressSource ? "on" : "off",
+                  r.attributeDataNext ? "data" : "index");
         break;
     case Unit::crtc: heading += textf(", index 0x%02X", r.crtcIndex); break;
     }
@@ -84,7 +85,8 @@ void drawLines(Picture& canvas, Rect area, const std::vector<TextLine>& lines, i
     const Rect track{area.x + area.w - scrollBarWidth, area.y, scrollBarWidth, area.h};
     fill(canvas, track, scrollColour);
     const int thumb = std::max(lineHeight / 2, area.h * shown / count);
-    fill(canvas, {track.x, area.y + (area.h - thumb) * top / (count - shown), scrollBarWidth, thumb},
+    fill(canvas,
+         {track.x, area.y + (area.h - thumb) * top / (count - shown), scrollBarWidth, thumb},
          textColour);
 }
 
@@ -108,8 +110,7 @@ std::vector<TextLine> registerLines(const Snapshot& s, int columns) {
             if (!beside) lines.push_back({head, colour, r.changed});
             const auto texts = wrapFields(r.fields, beside ? room : columns - indent.size());
             for (size_t i = 0; i < texts.size(); ++i)
-                lines.push_back(
-                    {(i == 0 && beside ? head : indent) + texts[i], colour, r.changed});
+                lines.push_back({(i == 0 && beside ? head : indent) + texts[i], colour, r.changed});
         }
     }
     return lines;

@@ -35,7 +35,8 @@ inline constexpr int rightX = 600, rightWidth = 672;
 inline constexpr int paletteHeadingY = 36, paletteRowsY = 56, paletteColumn = 42;
 inline constexpr int swatchY = 106, swatchWidth = 36, swatchHeight = 24;
 inline constexpr int dacHeadingY = 140, dacGridX = rightX + 24, dacGridY = 160, dacPitch = 12;
-inline constexpr Rect servicesArea{dacGridX + 16 * dacPitch + 16, dacHeadingY, 440, 13 * lineHeight};
+inline constexpr Rect servicesArea{dacGridX + 16 * dacPitch + 16, dacHeadingY, 440,
+                                   13 * lineHeight};
 inline constexpr int memoryHeadingY = 360;
 inline constexpr Rect colourBox{rightX, 380, 320, 410};
 inline constexpr int planeBoxX = rightX + 328, planeBoxWidth = 160, planeBoxHeight = 205;

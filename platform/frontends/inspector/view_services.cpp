@@ -37,8 +37,8 @@ std::vector<TextLine> serviceLines(const Snapshot& s) {
         lines.push_back({"not installed"});
         return lines;
     }
-    lines.push_back({textf("at %d, %d, buttons %u, cursor level %d", m.x, m.y, m.buttons,
-                           m.cursorLevel)});
+    lines.push_back(
+        {textf("at %d, %d, buttons %u, cursor level %d", m.x, m.y, m.buttons, m.cursorLevel)});
     lines.push_back({textf("range %d-%d x %d-%d, hot spot %d, %d", m.minX, m.maxX, m.minY, m.maxY,
                            p.hotX, p.hotY)});
     lines.push_back({p.drawn ? textf("pointer drawn at %d, %d", p.left, p.top)

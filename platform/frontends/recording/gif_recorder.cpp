@@ -77,33 +77,56 @@ int GifRecorder::centisecondsAt(uint64_t ns) const {
     return static_cast<int>((ns - firstNs_ + nsPerCentisecond / 2) / nsPerCentisecond);
 }
 
-// The pending frame shows lines [firstLine, lastLine) of `screen`.
+// The pending frame shows lines [firstLine, lastLine) of the recording's
+// picture of `screen`: the screen itself at 640 x 480, else scaled to it.
 void GifRecorder::takeLines(const Screen& screen, int firstLine, int lastLine) {
     pending_.firstLine = firstLine;
     pending_.lastLine = lastLine;
-    const size_t begin = static_cast<size_t>(firstLine) * screenWidth;
-    const size_t end = static_cast<size_t>(lastLine) * screenWidth;
-    pending_.rgb.assign(screen.rgb.begin() + begin, screen.rgb.begin() + end);
+    pending_.rgb.resize(static_cast<size_t>(lastLine - firstLine) * screenWidth);
+    uint32_t* out = pending_.rgb.data();
+    for (int y = firstLine; y < lastLine; ++y) {
+        const uint32_t* row =
+            &screen.rgb[static_cast<size_t>(y * screen.height / screenHeight) * screen.width];
+        if (screen.width == screenWidth) {
+            out = std::copy_n(row, screenWidth, out);
+            continue;
+        }
+        for (int x = 0; x < screenWidth; ++x) *out++ = row[x * screen.width / screenWidth];
+    }
+}
+
+// The recording's rows that show the screen's rows [first, last).
+GifRecorder::Rows GifRecorder::rowsShowing(const Screen& screen, int first, int last) {
+    const auto row = [&screen](int screenRow) {
+        return (screenRow * screenHeight + screen.height - 1) / screen.height;
+    };
+    return {row(first), row(last)};
 }
 
 void GifRecorder::add(const Frame& frame) {
     if (!gif_ || !error_.empty()) return;
+    const Screen& screen = *frame.screen;
+    const bool resized = screen.width != shownWidth_ || screen.height != shownHeight_;
+    shownWidth_ = screen.width;
+    shownHeight_ = screen.height;
     if (!havePending_) {  // the first frame paints the whole picture
         havePending_ = true;
         firstNs_ = pending_.ns = frame.ns;
-        takeLines(*frame.screen, 0, screenHeight);
+        takeLines(screen, 0, screenHeight);
         return;
     }
     if (frame.firstDirtyLine >= frame.lastDirtyLine) return;  // nothing changed
+    const Rows dirty = resized ? Rows{0, screenHeight}
+                               : rowsShowing(screen, frame.firstDirtyLine, frame.lastDirtyLine);
     const int durationCs = centisecondsAt(frame.ns) - centisecondsAt(pending_.ns);
     if (durationCs < shortestFrameCs) {
-        takeLines(*frame.screen, std::min(pending_.firstLine, frame.firstDirtyLine),
-                  std::max(pending_.lastLine, frame.lastDirtyLine));
+        takeLines(screen, std::min(pending_.firstLine, dirty.first),
+                  std::max(pending_.lastLine, dirty.last));
         return;
     }
     if (!write(pending_, durationCs)) failed("cannot write " + path_);
     pending_.ns = frame.ns;
-    takeLines(*frame.screen, frame.firstDirtyLine, frame.lastDirtyLine);
+    takeLines(screen, dirty.first, dirty.last);
 }
 
 bool GifRecorder::write(const Pending& frame, int durationCs) {

@@ -1,4 +1,9 @@
 // Presented frames as one animated GIF whose frames keep their emulated timing.
+// A GIF has one size: 640 x 480, the 4:3 picture of the 640 x 480 mode; a
+// picture of another size (720 x 400 in text mode) is scaled to it, each
+// pixel the nearest of the screen's (text mode loses the ninth column of
+// every cell, and every fifth row shows twice). The PNG recording keeps
+// each mode's own pixels.
 #pragma once
 
 #include <cstdint>
@@ -6,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "frontends/recording/file_beside.h"
+#include "files/file_beside.h"
 #include "machine/front_end.h"
 #include "vga/scanout.h"
 
@@ -54,6 +59,10 @@ private:
         std::vector<uint32_t> rgb;  // the lines' pixels, 0x00RRGGBB
     };
 
+    struct Rows {
+        int first, last;
+    };
+    static Rows rowsShowing(const Screen& screen, int first, int last);
     bool open();
     bool write(const Pending& frame, int durationCs);
     void takeLines(const Screen& screen, int firstLine, int lastLine);
@@ -67,6 +76,7 @@ private:
     bool havePending_ = false;
     uint64_t firstNs_ = 0;
     Pending pending_;
+    int shownWidth_ = screenWidth, shownHeight_ = screenHeight;  // of the last frame
     int approximatedFrames_ = 0;
 };
 

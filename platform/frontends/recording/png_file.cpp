@@ -33,7 +33,7 @@ bool writeRgbPng(std::FILE* file, int width, int height, const uint32_t* rgb, st
 }
 
 bool writeScreenPng(std::FILE* file, const Screen& screen, std::string& error) {
-    return writeRgbPng(file, screenWidth, screenHeight, screen.rgb.data(), error);
+    return writeRgbPng(file, screen.width, screen.height, screen.rgb.data(), error);
 }
 
 }  // namespace pc

@@ -3,10 +3,20 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace pc {
 
+// The line on stderr, whatever it holds: a control character in it (a
+// newline in a setting's value) is written as an escape, so that it stays
+// one line.
 void tellUser(const std::string& line);
+
+// Text from outside (a setting's value, an argument) as a message quotes
+// it: in double quotes, its control characters as escapes (\n, \x01), and
+// past quotedLimit bytes cut, saying how long it was.
+inline constexpr size_t quotedLimit = 80;
+std::string quoted(std::string_view text);
 
 // The exit statuses of a run besides the program's own result.
 namespace exitStatus {

@@ -24,7 +24,7 @@ int run(int (*program)(), int argc, char* argv[], const char* about) {
         return std::fflush(stdout) == 0 ? 0 : exitStatus::badSetting;
     }
     if (argc > 1) {
-        tellUser("takes no arguments, not \"" + std::string(argv[1]) + "\" (" + name +
+        tellUser("takes no arguments, not " + quoted(argv[1]) + " (" + name +
                  " --help lists its settings)");
         return exitStatus::badArgument;
     }

@@ -7,14 +7,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include <unistd.h>
 
 #include "bios/power_on.h"
+#include "files/file_beside.h"
 #include "frontends/headless/headless.h"
-#include "frontends/recording/file_beside.h"
 #include "frontends/run/host_message.h"
 #include "frontends/run/program_run.h"
 #include "frontends/run/settings.h"
@@ -32,10 +33,12 @@ constexpr int stopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 // user who waits.
 constexpr unsigned stopGraceSeconds = 2;
 
-// The statistics file, opened before the program starts so that an
-// unwritable one is refused then; the front end's session, whose recording
-// the end of the run completes and checks.
-std::FILE* statistics = nullptr;
+// The statistics file, begun beside its path before the program starts so
+// that an unwritable one is refused then, and put in place at the run's
+// end, so that a refused or failed run leaves an earlier file as it was;
+// the front end's session, whose recording the end of the run completes
+// and checks.
+std::unique_ptr<pc::FileBeside> statistics;
 pc::Session* session = nullptr;
 
 // The first stop signal, and whether the run has done all but letting go of
@@ -106,10 +109,16 @@ void catchStopSignals() {
 
 bool openStatistics(const std::string& path) {
     if (path.empty()) return true;
-    statistics = std::fopen(path.c_str(), "w");
-    if (statistics) return true;
-    pc::tellUser(
-        pc::settingRefusal("VGAPC_STATS", "cannot create " + path + ": " + std::strerror(errno)));
+    // A file there that this user may not write is not replaced.
+    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) {
+        pc::tellUser(pc::settingRefusal("VGAPC_STATS",
+                                        "cannot write " + path + ": " + std::strerror(errno)));
+        return false;
+    }
+    statistics = std::make_unique<pc::FileBeside>(path);
+    if (statistics->error().empty()) return true;
+    pc::tellUser(pc::settingRefusal("VGAPC_STATS", statistics->error()));
+    statistics.reset();
     return false;
 }
 
@@ -128,19 +137,30 @@ unsigned long peakResidentKb() {
 }
 
 // One line of counts for benchmarks: how often and over what emulated time
-// the program put images on the screen, and the memory the run took.
+// the program put images on the screen, the last picture's size and rate,
+// and the memory the run took.
 bool writeStatistics() {
     if (!statistics) return true;
     const pc::Trace& m = pc::trace();
-    std::fprintf(statistics,
-                 "frames_presented=%llu images_put=%llu first_image_ms=%.3f last_image_ms=%.3f "
-                 "peak_resident_kb=%lu\n",
-                 static_cast<unsigned long long>(m.framesPresented),
-                 static_cast<unsigned long long>(m.imagesPut),
-                 static_cast<double>(m.firstImageNs) / 1e6,
-                 static_cast<double>(m.lastImageNs) / 1e6, peakResidentKb());
-    const bool written = std::fclose(statistics) == 0;
-    statistics = nullptr;
+    const pc::Screen& screen = pc::screen();
+    std::FILE* file = ::fdopen(statistics->fd(), "w");
+    bool written = file != nullptr;
+    if (file) {
+        statistics->releaseFd();
+        written =
+            std::fprintf(file,
+                         "frames_presented=%llu images_put=%llu first_image_ms=%.3f "
+                         "last_image_ms=%.3f picture=%dx%d frame_hz=%.3f "
+                         "peak_resident_kb=%lu\n",
+                         static_cast<unsigned long long>(m.framesPresented),
+                         static_cast<unsigned long long>(m.imagesPut),
+                         static_cast<double>(m.firstImageNs) / 1e6,
+                         static_cast<double>(m.lastImageNs) / 1e6, screen.width, screen.height,
+                         pc::frameRateHz(pc::machine().timeline.timing), peakResidentKb()) > 0;
+        written = std::fclose(file) == 0 && written;
+    }
+    written = written && statistics->putInPlace();
+    statistics.reset();
     if (!written) pc::tellUser("VGAPC_STATS: the statistics could not be written");
     return written;
 }
@@ -228,7 +248,7 @@ int run(int (*program)()) {
     int status = 0;
     std::unique_ptr<FrontEnd> frontEnd = openFrontEnd(read.settings, status);
     if (!frontEnd) {
-        if (statistics) std::fclose(statistics);
+        statistics.reset();
         return status;
     }
     machine().frontEnd = std::move(frontEnd);

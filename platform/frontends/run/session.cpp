@@ -9,21 +9,14 @@
 
 #include <unistd.h>
 
+#include "files/file_beside.h"
 #include "frontends/inspector/inspector_view.h"
-#include "frontends/recording/file_beside.h"
 #include "frontends/recording/png_file.h"
+#include "frontends/recording/png_folder.h"
 #include "frontends/run/host_message.h"
 #include "inspect/snapshot_json.h"
 
 namespace {
-
-// Seven digits: the names sort in frame order for a day of emulated time at
-// 60 frames a second (5,184,000 frames).
-std::string pngName(const std::string& directory, size_t number) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/frame_%07zu.png", number);
-    return directory + name;
-}
 
 // A PNG of `width` x `height` 0x00RRGGBB words into the file beside `path`,
 // not yet put in place: empty, or what went wrong.
@@ -48,22 +41,9 @@ std::string writeFramePng(const std::string& path, const pc::Screen& screen) {
     pc::FileBeside file(path);
     if (!file.error().empty()) return file.error();
     const std::string error =
-        writePngInto(file, path, pc::screenWidth, pc::screenHeight, screen.rgb.data());
+        writePngInto(file, path, screen.width, screen.height, screen.rgb.data());
     if (!error.empty()) return error;
     return file.putInPlace() ? "" : file.error();
-}
-
-// frame_0000000.png and on: the names this recording gives its frames, and
-// the shorter ones of earlier releases.
-bool isFrameName(const std::string& name) {
-    constexpr std::string_view prefix = "frame_", suffix = ".png";
-    constexpr size_t fewestDigits = 5;
-    if (name.size() < prefix.size() + fewestDigits + suffix.size() || !name.starts_with(prefix) ||
-        !name.ends_with(suffix))
-        return false;
-    const std::string_view digits =
-        std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string withReason(const std::string& what, const std::error_code& error) {
@@ -94,7 +74,11 @@ std::string seconds(uint64_t ns) {
 namespace pc {
 
 Session::Session(SessionOptions options) : options_(std::move(options)), keys_(options_) {
-    if (!options_.pngDirectory.empty()) preparePngDirectory();
+    if (!options_.pngDirectory.empty()) {
+        pngs_ = std::make_unique<PngFolderRecorder>(options_.pngDirectory);
+        recordingError_ = pngs_->error();
+    }
+    if (!options_.stillPath.empty()) recordingError_ = folderRefusal(options_.stillPath);
     if (!options_.gifPath.empty()) {
         gif_ = std::make_unique<GifRecorder>(options_.gifPath);
         recordingError_ = gif_->error();
@@ -137,46 +121,37 @@ void Session::writeSnapshot(const Snapshot& snapshot, const ScriptedSnapshot& du
     snapshotError_ = error;
 }
 
-// Frames of an earlier recording would mix with this one's, so they go; the
-// folder's other files stay.
-void Session::preparePngDirectory() {
-    namespace fs = std::filesystem;
-    const fs::path folder = options_.pngDirectory;
-    // Only the folder itself is made: a missing parent is more likely a slip
-    // than a wish for a chain of new folders.
-    std::error_code error;
-    fs::create_directory(folder, error);
-    if (error) {
-        recordingError_ = withReason("cannot make the folder " + folder.string(), error);
-        return;
-    }
-    if (!fs::is_directory(folder, error)) {
-        recordingError_ = folder.string() + " is not a folder";
-        return;
-    }
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        recordingError_ = withReason("cannot write in " + folder.string(),
-                                     std::error_code(errno, std::generic_category()));
-        return;
-    }
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-        if (!entry.is_regular_file() || !isFrameName(entry.path().filename().string())) continue;
-        if (!fs::remove(entry.path(), error)) break;
-    }
-    if (error)
-        recordingError_ =
-            withReason("cannot remove the earlier frames in " + folder.string(), error);
-}
-
 void Session::record(const Frame& frame) {
     if (!recordingError_.empty()) return;
-    if (!options_.pngDirectory.empty())
-        recordingError_ =
-            writeFramePng(pngName(options_.pngDirectory, pngFrames_++), *frame.screen);
+    if (pngs_) {
+        pngs_->add(*frame.screen);
+        recordingError_ = pngs_->error();
+    }
     if (gif_) {
         gif_->add(frame);
         recordingError_ = gif_->error();
     }
+    if (!options_.stillPath.empty() && !stillWritten_) keepStill(frame);
+}
+
+// A frame presented after the still's time settles which frame it shows.
+void Session::keepStill(const Frame& frame) {
+    const bool past = options_.stillAtNs && frame.ns > *options_.stillAtNs;
+    if (!past || !still_) {
+        if (!still_) still_ = std::make_unique<Screen>();
+        *still_ = *frame.screen;
+        stillNs_ = frame.ns;
+    }
+    if (past) writeStill();
+}
+
+void Session::writeStill() {
+    stillWritten_ = true;
+    if (!still_) {
+        recordingError_ = "no frame was presented for " + options_.stillPath;
+        return;
+    }
+    recordingError_ = writeFramePng(options_.stillPath, *still_);
 }
 
 bool Session::finish() {
@@ -201,6 +176,15 @@ bool Session::finish() {
 }
 
 bool Session::finishRecording() {
+    if (!options_.stillPath.empty() && !stillWritten_ && recordingError_.empty()) {
+        writeStill();
+        if (options_.stillAtNs && still_ && recordingError_.empty())
+            tellUser("VGAPC_RECORD: the program ended before " + seconds(*options_.stillAtNs) +
+                     " of emulated time: " + options_.stillPath + " holds its last frame, of " +
+                     seconds(stillNs_));
+    }
+    if (pngs_ && !pngs_->finish() && recordingError_.empty()) recordingError_ = pngs_->error();
+    pngs_.reset();
     if (!gif_) return recordingError_.empty();
     if (!gif_->finish() && recordingError_.empty()) recordingError_ = gif_->error();
     if (const int frames = gif_->approximatedFrames(); frames > 0 && recordingError_.empty())

@@ -4,11 +4,15 @@
 #include <algorithm>
 #include <cctype>
 #include <iterator>
+#include <optional>
 #include <string_view>
 
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "frontends/run/host_message.h"
+#include "frontends/scripts/key_script.h"
 #include "machine/beam.h"
 #include "machine/costs.h"
 
@@ -24,12 +28,12 @@ bool allDigits(const std::string& s) {
            std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool endsWithGif(const std::string& path) {
-    constexpr std::string_view gif = ".gif";
-    if (path.size() < gif.size()) return false;
-    return std::equal(gif.begin(), gif.end(), path.end() - gif.size(), [](char a, char b) {
-        return a == std::tolower(static_cast<unsigned char>(b));
-    });
+// Whether `path` ends in `extension` (".gif"), in any case.
+bool endsWith(const std::string& path, std::string_view extension) {
+    if (path.size() < extension.size()) return false;
+    return std::equal(
+        extension.begin(), extension.end(), path.end() - extension.size(),
+        [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
 bool readFrontEnd(const std::string& value, RunSettings& s, std::string&) {
@@ -94,16 +98,37 @@ bool isFolder(const std::string& path) {
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-// A .gif file, or a folder for PNG frames: a name without an extension, one
-// that ends in '/', or a folder that exists. Any other extension names a file
-// of a kind that is not recorded (x.mp4), which must not become a folder.
+// A path the system takes: one longer is refused here, not echoed whole by
+// the failure of the file it names.
+bool pathFits(const std::string& value, std::string& detail) {
+    if (value.size() < PATH_MAX) return true;
+    detail = "a path of " + std::to_string(value.size()) + " bytes, longer than the " +
+             std::to_string(PATH_MAX - 1) + " a path may have";
+    return false;
+}
+
+// A .gif file; a .png file for one still, the last frame, or with "MS:"
+// before it the frame on the screen at that emulated time; or a folder for
+// PNG frames: a name without an extension, one that ends in '/', or a folder
+// that exists. Any other extension names a file of a kind that is not
+// recorded (x.mp4), which must not become a folder.
 bool readRecord(const std::string& value, RunSettings& s, std::string& detail) {
-    if (endsWithGif(value)) {
+    if (!pathFits(value, detail)) return false;
+    if (endsWith(value, ".gif")) {
         s.session.gifPath = value;
         return true;
     }
+    if (endsWith(value, ".png")) {
+        const size_t colon = value.find(':');
+        const std::optional<uint64_t> at =
+            colon == std::string::npos ? std::nullopt : pc::scriptNs(value.substr(0, colon));
+        s.session.stillPath = at ? value.substr(colon + 1) : value;
+        s.session.stillAtNs = at;
+        return true;
+    }
     if (!value.ends_with('/') && hasExtension(value) && !isFolder(value)) {
-        detail = "not \"" + value + "\", a file of another kind (a new folder's name ends in /)";
+        detail =
+            "not " + pc::quoted(value) + ", a file of another kind (a new folder's name ends in /)";
         return false;
     }
     s.session.pngDirectory = value;
@@ -138,7 +163,8 @@ bool readInspect(const std::string& value, RunSettings& s, std::string& detail) 
     return true;
 }
 
-bool readStats(const std::string& value, RunSettings& s, std::string&) {
+bool readStats(const std::string& value, RunSettings& s, std::string& detail) {
+    if (!pathFits(value, detail)) return false;
     s.statsPath = value;
     return true;
 }
@@ -160,8 +186,10 @@ constexpr pc::Setting table[] = {
      "the pointer's path at emulated milliseconds, ms:x:y[:buttons],... such as "
      "500:100:80,1500:400:300:left",
      false, true, readMouse},
-    {"VGAPC_RECORD", "a .gif file or a folder for PNG frames, in a folder that exists", true, true,
-     readRecord},
+    {"VGAPC_RECORD",
+     "a .gif file, a .png file of the last frame or ms:FILE.png of the frame at that time, or a "
+     "folder for PNG frames, in a folder that exists",
+     true, true, readRecord},
     {"VGAPC_SECONDS", "a number of emulated seconds above 0, such as 10 or 2.5", true, true,
      readSeconds},
     {"VGAPC_STATS", "a file that can be written", true, true, readStats},
@@ -200,7 +228,8 @@ constexpr std::string_view settingPrefix = "VGAPC_";
 std::string unknownSettingRefusal(const std::string& name) {
     const auto named = [&](const pc::Setting& setting) { return name == setting.name; };
     if (std::any_of(std::begin(table), std::end(table), named)) return "";
-    std::string line = name + ": no such setting; the settings are ";
+    std::string line = (name.size() > pc::quotedLimit ? pc::quoted(name) : name) +
+                       ": no such setting; the settings are ";
     for (const pc::Setting& setting : table)
         line += std::string(setting.name) + (&setting == std::end(table) - 1 ? "" : ", ");
     return line;
@@ -248,6 +277,12 @@ SettingsRead readSettings(const std::function<const char*(const char*)>& lookup,
         return std::string(value ? value : "");
     };
     SettingsRead result;
+    for (auto name = names.begin(); name != names.end(); ++name) {
+        if (name->starts_with(settingPrefix) && std::find(names.begin(), name, *name) != name) {
+            result.refusal = *name + ": given more than once; give it once";
+            return result;
+        }
+    }
     for (const std::string& name : names) {
         if (!name.starts_with(settingPrefix) || valueOf(name.c_str()).empty()) continue;
         result.refusal = unknownSettingRefusal(name);

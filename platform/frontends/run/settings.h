@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "frontends/run/session.h"
+#include "frontends/run/session_options.h"
 #include "frontends/scripts/mouse_script.h"
 #include "machine/machine.h"
 
@@ -57,8 +57,10 @@ struct SettingsRead {
 
 // Every setting from `lookup` (std::getenv, or a test's table); unset and
 // empty mean the same. `names` are the names of the environment's variables.
-// Refused: a VGAPC_ variable that is no setting (a typo), the first malformed
-// value, and any setting that the chosen front end does not use. The front
+// Refused: a VGAPC_ name given more than once (an environment may hold a
+// name twice, a page's address too), a VGAPC_ variable that is no setting
+// (a typo), the first malformed value, and any setting that the chosen front
+// end does not use. The front
 // end is `given` (the web page, whose query string the environment holds),
 // or chosen by VGAPC_FRONTEND or the display.
 SettingsRead readSettings(const std::function<const char*(const char*)>& lookup,

@@ -4,19 +4,15 @@
 #include <algorithm>
 #include <string_view>
 
+#include "frontends/run/host_message.h"
+
 namespace {
 
 constexpr uint64_t nsPerMs = 1'000'000;
 
-// `before` "entry" `after`, appended piece by piece: GCC 12 at -O3 takes a
-// literal + a string for an overlapping copy (-Wrestrict) that it is not.
+// `before` "entry" `after`, the entry as a message quotes a value.
 std::string aboutEntry(const char* before, std::string_view entry, const char* after) {
-    std::string text = before;
-    text += '"';
-    text += entry;
-    text += '"';
-    text += after;
-    return text;
+    return before + pc::quoted(entry) + after;
 }
 
 }  // namespace

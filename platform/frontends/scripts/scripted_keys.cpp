@@ -6,7 +6,7 @@
 
 #include "bios/keyboard.h"
 #include "frontends/run/host_message.h"
-#include "frontends/run/session.h"
+#include "frontends/run/session_options.h"
 #include "machine/front_end.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "frontends/run/host_message.h"
 #include "frontends/scripts/key_script.h"
 
 namespace {
@@ -34,16 +35,16 @@ std::optional<std::vector<ScriptedSnapshot>> parseSnapshotScript(const std::stri
         const std::string path = colon == std::string::npos ? "" : entry.substr(colon + 1);
         const bool picture = endsWith(path, ".png");
         if (!ns || !(picture || endsWith(path, ".json"))) {
-            fault = "not \"" + entry + "\"";
+            fault = "not " + quoted(entry);
             return std::nullopt;
         }
         if (!snapshots.empty() && *ns < snapshots.back().ns) {
-            fault = "\"" + entry + "\" is earlier than the snapshot before it";
+            fault = quoted(entry) + " is earlier than the snapshot before it";
             return std::nullopt;
         }
         const auto same = [&](const ScriptedSnapshot& s) { return s.path == path; };
         if (std::any_of(snapshots.begin(), snapshots.end(), same)) {
-            fault = path + " is named twice";
+            fault = quoted(path) + " is named twice";
             return std::nullopt;
         }
         snapshots.push_back({*ns, path, picture});

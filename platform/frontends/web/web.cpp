@@ -6,6 +6,9 @@
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -36,14 +39,29 @@ constexpr double longestRunMs = 50;
 constexpr double largestLagMs = 100;
 constexpr double nsPerMs = 1e6;
 
-EM_JS(void, pagePaint, (const uint8_t* lines, size_t length, int firstLine, int lastLine),
-      { Module.page.paint(HEAPU8.subarray(lines, lines + length), firstLine, lastLine); });
+// The canvas's pixels where they are in the module's memory, and the lines
+// of them that changed.
+EM_JS(void, pagePaint, (const uint32_t* pixels, int width, int height, int firstLine, int lastLine),
+      { Module.page.paint(HEAPU8.buffer, pixels, width, height, firstLine, lastLine); });
+
+// The picture's size changed (a mode change): the canvas takes it, in the same 4:3 area.
+EM_JS(void, pageResize, (int width, int height), { Module.page.resize(width, height); });
 
 EM_JS(void, pageConsole, (const char* utf8, size_t length),
       { Module.page.console(new TextDecoder().decode(HEAPU8.subarray(utf8, utf8 + length))); });
 
 EM_JS(void, pageFrame, (double ms, double frames, double images),
       { Module.page.frame(ms, frames, images); });
+
+// The page's turn for `ms` milliseconds of its clock. Built with asyncify the
+// module unwinds its stack and rewinds it when the timer fires; built for
+// promise integration the page's loader makes this import a suspending one,
+// so that the promise suspends the module's stack until it settles.
+EM_JS(void, pageSleep, (double ms), {
+    if (typeof Asyncify == "object")
+        return Asyncify.handleSleep(function(wakeUp) { setTimeout(wakeUp, ms); });
+    return new Promise(function(wakeUp) { setTimeout(wakeUp, ms); });
+});
 
 // The page wants the program gone (the visitor chose another picture).
 EM_JS(int, pageAsksToStop, (), { return Module.page.stopAsked ? 1 : 0; });
@@ -64,11 +82,26 @@ EM_JS(void, pageInspect,
       });
 constexpr int inspectorPause = 1, inspectorStep = 2, inspectorResume = 3;
 constexpr int planeShrink = 2;  // the planes at half the colour picture's size
-constexpr unsigned pausedSleepMs = 16;
+constexpr double pausedSleepMs = 16;
 
 // 0x00RRGGBB to the canvas's bytes red, green, blue, alpha.
 uint32_t canvasPixel(uint32_t rgb) {
     return 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+}
+
+// The same for the pixels [from, end), four at a time with SIMD: each
+// pixel's bytes blue, green, red, 0 swapped to red, green, blue, 0xFF.
+void toCanvas(const uint32_t* from, const uint32_t* end, uint32_t* to) {
+#if defined(__wasm_simd128__)
+    const v128_t opaque = wasm_i32x4_splat(static_cast<int32_t>(0xFF000000u));
+    for (; end - from >= 4; from += 4, to += 4) {
+        const v128_t pixels = wasm_v128_load(from);
+        wasm_v128_store(to, wasm_v128_or(wasm_i8x16_shuffle(pixels, pixels, 2, 1, 0, 3, 6, 5, 4, 7,
+                                                            10, 9, 8, 11, 14, 13, 12, 15),
+                                         opaque));
+    }
+#endif
+    std::transform(from, end, to, canvasPixel);
 }
 
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void* frontEnd) {
@@ -134,13 +167,17 @@ void WebFrontEnd::finish() {
 }
 
 void WebFrontEnd::present(const Frame& frame) {
-    const auto first = static_cast<size_t>(frame.firstDirtyLine) * screenWidth;
-    const auto last = static_cast<size_t>(frame.lastDirtyLine) * screenWidth;
-    std::transform(frame.screen->rgb.begin() + first, frame.screen->rgb.begin() + last,
-                   rgba_.begin() + first, canvasPixel);
-    const size_t bytes = (last - first) * sizeof rgba_[0];
-    pagePaint(reinterpret_cast<const uint8_t*>(rgba_.data() + first), bytes, frame.firstDirtyLine,
-              frame.lastDirtyLine);
+    const Screen& screen = *frame.screen;
+    if (screen.width != width_ || screen.height != height_) {
+        width_ = screen.width;
+        height_ = screen.height;
+        rgba_.assign(screen.rgb.size(), 0);
+        pageResize(width_, height_);
+    }
+    const auto first = static_cast<size_t>(frame.firstDirtyLine) * static_cast<size_t>(width_);
+    const auto last = static_cast<size_t>(frame.lastDirtyLine) * static_cast<size_t>(width_);
+    toCanvas(screen.rgb.data() + first, screen.rgb.data() + last, rgba_.data() + first);
+    pagePaint(rgba_.data(), width_, height_, frame.firstDirtyLine, frame.lastDirtyLine);
     pageFrame(static_cast<double>(frame.ns) / nsPerMs, static_cast<double>(++framesPresented_),
               static_cast<double>(trace().imagesPut));
 }
@@ -186,7 +223,7 @@ bool WebFrontEnd::inspect() {
     bool shown = inspector_.watching();
     while (inspector_.paused()) {
         flushConsole();
-        emscripten_sleep(pausedSleepMs);
+        pageSleep(pausedSleepMs);
         if (pageAsksToStop()) return false;
         takeInspectorCommands();
         if (inspector_.watching() && !shown) showSnapshot(inspector_.snapshotNow());
@@ -235,7 +272,7 @@ void WebFrontEnd::waitUntil(uint64_t ns) {
     const double aheadMs = pageMsAt(ns) - now;
     if (aheadMs < shortestSleepMs && now - lastYieldMs_ < longestRunMs) return;
     flushConsole();
-    emscripten_sleep(aheadMs < shortestSleepMs ? 0 : static_cast<unsigned>(std::ceil(aheadMs)));
+    pageSleep(aheadMs < shortestSleepMs ? 0 : std::ceil(aheadMs));
     lastYieldMs_ = emscripten_get_now();
 }
 

@@ -3,9 +3,9 @@
 // keyboard buffer and the mouse driver, the console's output shown below it,
 // and the emulated clock held to the page's. The program blocks in the
 // PC's calls as on the other front ends; waiting, it sleeps and the page
-// runs (asyncify), painting and taking input. The page's inspector panel,
-// while open, gets each frame's snapshot as JSON and display memory as
-// pictures, and holds the clock for a pause and a step.
+// runs, painting and taking input (cmake/web.cmake: how the module sleeps).
+// The page's inspector panel, while open, gets each frame's snapshot as JSON
+// and display memory as pictures, and holds the clock for a pause and a step.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,7 @@
 #include "frontends/scripts/scripted_keys.h"
 #include "inspect/inspector.h"
 #include "machine/front_end.h"
+#include "vga/memory_map.h"
 
 namespace pc {
 
@@ -54,6 +55,7 @@ private:
     void showSnapshot(const Snapshot& snapshot);
 
     std::vector<uint32_t> rgba_;  // the canvas's pixels, red in the lowest byte
+    int width_ = screenWidth, height_ = screenHeight;  // the canvas's size
     std::deque<PageEvent> events_;
     ScriptedKeys keys_;
     ScriptedMousePlayer mouse_;

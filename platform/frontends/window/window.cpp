@@ -86,18 +86,19 @@ uint16_t buttonBit(uint8_t sdlButton) {
 
 namespace pc {
 
-PictureView pictureView(int windowWidth, int windowHeight) {
+PictureView pictureView(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight) {
     PictureView view{{0, 0, 0, 0}, 0};
     const int whole = std::min(windowWidth / screenWidth, windowHeight / screenHeight);
     if (whole >= smallestWholeScale) {
         view.rect.w = screenWidth * whole;
         view.rect.h = screenHeight * whole;
-        view.integerScale = whole;
     } else {
         view.rect.h = std::min(windowHeight, windowWidth * screenHeight / screenWidth);
         view.rect.w = view.rect.h * screenWidth / screenHeight;
-        if (view.rect.w == screenWidth && view.rect.h == screenHeight) view.integerScale = 1;
     }
+    const int scale = pictureWidth > 0 ? view.rect.w / pictureWidth : 0;
+    if (scale > 0 && view.rect.w == pictureWidth * scale && view.rect.h == pictureHeight * scale)
+        view.integerScale = scale;
     view.rect.x = (windowWidth - view.rect.w) / 2;
     view.rect.y = (windowHeight - view.rect.h) / 2;
     return view;
@@ -174,13 +175,18 @@ void WindowFrontEnd::finish() {
 
 // Screen::rgb holds 0x00RRGGBB words, SDL's RGB888 layout, so the picture is
 // used in place.
+// A new size (a mode change) is a new surface, and the whole window is drawn again.
 bool WindowFrontEnd::wrap(const Screen& screen) {
-    if (pictureScreen_ == &screen && picture_) return true;
+    if (pictureScreen_ == &screen && picture_ && picturePixels_ == screen.rgb.data() &&
+        picture_->w == screen.width && picture_->h == screen.height)
+        return true;
     SDL_FreeSurface(picture_);
     picture_ = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(screen.rgb.data()),
-                                                  screenWidth, screenHeight, 32, screenWidth * 4,
+                                                  screen.width, screen.height, 32, screen.width * 4,
                                                   SDL_PIXELFORMAT_RGB888);
     pictureScreen_ = picture_ ? &screen : nullptr;
+    picturePixels_ = picture_ ? screen.rgb.data() : nullptr;
+    redrawPending_ = true;
     return picture_ != nullptr;
 }
 
@@ -201,7 +207,7 @@ void WindowFrontEnd::redrawAll() {
     redrawPending_ = false;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface || !picture_) return;
-    const PictureView view = pictureView(surface->w, surface->h);
+    const PictureView view = pictureView(surface->w, surface->h, picture_->w, picture_->h);
     view_ = view.rect;
     integerScale_ = view.integerScale;
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
@@ -214,7 +220,7 @@ void WindowFrontEnd::drawLines(int firstLine, int lastLine) {
     if (lastLine <= firstLine) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
-    SDL_Rect source{0, firstLine, screenWidth, lastLine - firstLine};
+    SDL_Rect source{0, firstLine, picture_->w, lastLine - firstLine};
     SDL_Rect target{view_.x, view_.y + firstLine * integerScale_, view_.w,
                     source.h * integerScale_};
     const SDL_Rect changed = target;

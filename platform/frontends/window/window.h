@@ -15,6 +15,7 @@
 #include "frontends/inspector/inspector_window.h"
 #include "frontends/run/session.h"
 #include "machine/front_end.h"
+#include "vga/memory_map.h"
 
 namespace pc {
 
@@ -31,15 +32,19 @@ std::optional<KeyStroke> pcKeyStroke(const SDL_Keysym& key);
 enum class HostCommand { toggleFullScreen, screenshot, toggleInspector, pauseOrResume, step };
 std::optional<HostCommand> hostCommand(const SDL_Keysym& key, bool inspecting);
 
-// Where the 640 x 480 picture lies in a window of the given size, centred:
-// from 2x up the largest whole multiple that fits (each pixel a k x k block),
-// below that the largest picture of the same aspect. integerScale is the
-// multiple, or 0 if the picture is not one.
+// Where the picture lies in a window of the given size, centred, as a
+// monitor shows every mode in one 4:3 area: the area a 640 x 480 picture
+// takes, from 2x up the largest whole multiple that fits, below that the
+// largest of the same aspect. A picture of another size fills the same area
+// (720 x 400 as wide and as high as 640 x 480), each pixel the nearest of
+// its own. integerScale is the multiple when it is a whole one in both
+// directions (each pixel a k x k block), or 0.
 struct PictureView {
     SDL_Rect rect;
     int integerScale;
 };
-PictureView pictureView(int windowWidth, int windowHeight);
+PictureView pictureView(int windowWidth, int windowHeight, int pictureWidth = screenWidth,
+                        int pictureHeight = screenHeight);
 
 // Why no window opened: what to tell the user, the exit status, and the
 // setting at fault if it is one.
@@ -96,6 +101,7 @@ private:
     std::string title_;
     SDL_Surface* picture_ = nullptr;  // wraps the presented Screen's pixels
     const Screen* pictureScreen_ = nullptr;
+    const uint32_t* picturePixels_ = nullptr;
     SDL_Rect view_{0, 0, 0, 0};  // where the picture lies in the window
     int integerScale_ = 0;       // 0: the view is not a whole multiple
     bool redrawPending_ = true;

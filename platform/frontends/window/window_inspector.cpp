@@ -81,7 +81,8 @@ void WindowFrontEnd::closeInspector() {
 }
 
 void WindowFrontEnd::showSnapshot() {
-    if (inspector_) inspector_->show(session_.inspector().snapshot(), session_.inspector().pausing());
+    if (inspector_)
+        inspector_->show(session_.inspector().snapshot(), session_.inspector().pausing());
 }
 
 // Until a step, a resume, a closed window or a stop the host asked for, the
@@ -108,10 +109,9 @@ void WindowFrontEnd::holdWhilePaused() {
 void WindowFrontEnd::saveInspectorScreenshot() {
     if (!inspector_) return;
     const Picture& p = inspector_->picture();
-    tellUser(
-        pc::saveScreenshot(".", title_ + "-inspector", {p.width, p.height, p.rgb.data()},
-                           nextInspectorShot_)
-            .line);
+    tellUser(pc::saveScreenshot(".", title_ + "-inspector", {p.width, p.height, p.rgb.data()},
+                                nextInspectorShot_)
+                 .line);
 }
 
 }  // namespace pc
