@@ -193,7 +193,7 @@ void WebFrontEnd::takeInspectorCommands() {
 
 // The pictures in the canvas's byte order, then the JSON with them.
 void WebFrontEnd::showSnapshot(const Snapshot& snapshot) {
-    const Picture colour = colourPicture(snapshot);
+    const Picture colour = colourPicture(snapshot, 1);
     std::vector<uint32_t> colourBytes(colour.rgb.size());
     std::transform(colour.rgb.begin(), colour.rgb.end(), colourBytes.begin(), canvasPixel);
     std::vector<uint32_t> planeBytes;
