@@ -10,7 +10,10 @@
 # Each module is built twice, and the page loads the one the browser runs:
 #  - for promise integration (JSPI), where the browser suspends the module's
 #    stack at a wait: WebAssembly's own exceptions, 128-bit SIMD and bulk
-#    memory, which every browser with promise integration has;
+#    memory, which every browser with promise integration has. The loops
+#    that gain by SIMD are written with it (the scan-out, movePic's blocks,
+#    the canvas's pixels); the loop vectorizer's copies of the others would
+#    cost the module more bytes than they save time;
 #  - the fallback (GRLIBPCX_WEB_FALLBACK, made by web/CMakeLists.txt in
 #    fallback/ of this build): asyncify, which instruments every function on
 #    the way to a wait so that it unwinds the stack and rewinds it, with the
@@ -29,10 +32,10 @@
 option(GRLIBPCX_WEB_FALLBACK "Build the asyncify fallback of the web pages' modules" OFF)
 set(grlibpcx_web_inlining -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=100)
 if(GRLIBPCX_WEB_FALLBACK)
-  add_compile_options(-fexceptions)
+  add_compile_options(-fexceptions -fno-rtti)
   set(grlibpcx_web_suspension -fexceptions -sASYNCIFY -sASYNCIFY_IMPORTS=pageSleep)
 else()
-  add_compile_options(-fwasm-exceptions -msimd128 -mbulk-memory)
+  add_compile_options(-fwasm-exceptions -fno-rtti -msimd128 -mbulk-memory -fno-vectorize)
   set(grlibpcx_web_suspension -fwasm-exceptions -msimd128 -mbulk-memory)
 endif()
 set(GRLIBPCX_WEB_LINK_OPTIONS

@@ -21,8 +21,8 @@ int pixelAt(const std::vector<uint8_t>& buf, int width, int x, int y) {
     const size_t rowBytes = static_cast<size_t>((width + 7) / 8);
     int colour = 0;
     for (size_t plane = 0; plane < 4; ++plane) {
-        const uint8_t byte = buf[4 + (4 * static_cast<size_t>(y) + plane) * rowBytes +
-                                 static_cast<size_t>(x / 8)];
+        const uint8_t byte =
+            buf[4 + (4 * static_cast<size_t>(y) + plane) * rowBytes + static_cast<size_t>(x / 8)];
         colour = colour << 1 | (byte >> (7 - x % 8) & 1);
     }
     return colour;
@@ -59,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (checkHeaderPCX(nullptr, file.data(), length, &h, colours) != pcxHeaderFits ||
         h.x1 != fields.x1 || h.y1 != fields.y1 || h.x2 != fields.x1 + width - 1 ||
         h.y2 != fields.y1 + height - 1 || h.hard != fields.version || h.nplanes != 4 ||
-        h.bitpx != 1 || h.bplin != pcxencoder::lineBytes(fields) || h.palinfo != fields.paletteInfo ||
-        std::memcmp(h.clrma, palette, sizeof palette) != 0)
+        h.bitpx != 1 || h.bplin != pcxencoder::lineBytes(fields) ||
+        h.palinfo != fields.paletteInfo || std::memcmp(h.clrma, palette, sizeof palette) != 0)
         __builtin_trap();
     for (size_t i = 0; i < fields.trailingZeros; ++i)
         if (file[file.size() - 1 - i] != 0) __builtin_trap();

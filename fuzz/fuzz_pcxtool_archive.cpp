@@ -28,7 +28,8 @@ namespace {
 std::string madeFolder;
 
 void removeFolder() {
-    for (const char* name : {"/a.arc", "/p.pcx", "/x.pcx"}) std::remove((madeFolder + name).c_str());
+    for (const char* name : {"/a.arc", "/p.pcx", "/x.pcx"})
+        std::remove((madeFolder + name).c_str());
     rmdir(madeFolder.c_str());
 }
 
@@ -111,7 +112,8 @@ std::vector<uint8_t> pictureFile(const uint8_t* p, const uint8_t* trailing, size
                                            .version = 5,
                                            .evenLineBytes = true};
     std::vector<uint8_t> pixels(static_cast<size_t>(fields.width * fields.height));
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>((p[2] + i * p[3]) % 16);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<uint8_t>((p[2] + i * p[3]) % 16);
     std::vector<uint8_t> file = pcxencoder::encodePicture(pixels, fields);
     file.insert(file.end(), trailing, trailing + n);
     return file;
@@ -154,7 +156,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                         [&](const Marker& m) { return m.number == n; });
         const std::optional<pcxtool::Entry> found = pcxtool::findEntry(file, n);
         if (found.has_value() != (first != markers.end())) __builtin_trap();
-        if (found && !same(*found, entryOf(archive, markers, static_cast<size_t>(first - markers.begin()))))
+        if (found &&
+            !same(*found, entryOf(archive, markers, static_cast<size_t>(first - markers.begin()))))
             __builtin_trap();
     }
 
@@ -187,10 +190,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     // Found: the entry a search finds, or its refusal.
-    const auto first =
-        std::find_if(markers.begin(), markers.end(), [&](const Marker& k) { return k.number == n; });
+    const auto first = std::find_if(markers.begin(), markers.end(),
+                                    [&](const Marker& k) { return k.number == n; });
     if (after != archive || first == markers.end()) __builtin_trap();
-    const pcxtool::Entry e = entryOf(archive, markers, static_cast<size_t>(first - markers.begin()));
+    const pcxtool::Entry e =
+        entryOf(archive, markers, static_cast<size_t>(first - markers.begin()));
     if (refusal != e.verdict ||
         (e.verdict.empty() &&
          extracted != std::vector<uint8_t>(archive.begin() + static_cast<long>(e.begin),

@@ -69,7 +69,7 @@ std::vector<uint8_t> makePng(Bytes& in, Picture& picture) {
     picture.height = in.next() % 16 + 1;
     const uint8_t flags = in.next();
     const bool interlaced = flags & 1, withTrns = flags & 2;
-    const int channels = type == PNG_COLOR_TYPE_GRAY        ? 1
+    const int channels = type == PNG_COLOR_TYPE_GRAY         ? 1
                          : type == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
                          : type == PNG_COLOR_TYPE_RGB        ? 3
                          : type == PNG_COLOR_TYPE_RGB_ALPHA  ? 4
@@ -93,7 +93,9 @@ std::vector<uint8_t> makePng(Bytes& in, Picture& picture) {
         for (auto& p : pool) p[0] %= static_cast<int>(palette.size());
     } else if (withTrns && (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_RGB)) {
         const auto& chosen = pool[in.next() % poolSize];
-        const auto wide = [&](int v) { return static_cast<png_uint_16>(depth == 16 ? v * 257 : v); };
+        const auto wide = [&](int v) {
+            return static_cast<png_uint_16>(depth == 16 ? v * 257 : v);
+        };
         trnsColour.gray = wide(chosen[0]);
         trnsColour.red = wide(chosen[0]);
         trnsColour.green = wide(chosen[1]);
@@ -107,8 +109,8 @@ std::vector<uint8_t> makePng(Bytes& in, Picture& picture) {
     png_set_write_fn(png, &out, writeToVector, flushNothing);
     png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
                  static_cast<png_uint_32>(picture.height), depth, type,
-                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
     if (!alphas.empty())
         png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
@@ -147,7 +149,8 @@ std::vector<uint8_t> makePng(Bytes& in, Picture& picture) {
                 const bool grey = channels <= 2;
                 px.rgb = grey ? std::array{eight(p[0]), eight(p[0]), eight(p[0])}
                               : std::array{eight(p[0]), eight(p[1]), eight(p[2])};
-                if (channels == 2 || channels == 4) px.clear = p[static_cast<size_t>(channels - 1)] == 0;
+                if (channels == 2 || channels == 4)
+                    px.clear = p[static_cast<size_t>(channels - 1)] == 0;
                 if (withTrns && type == PNG_COLOR_TYPE_GRAY)
                     px.clear = (depth == 16 ? p[0] * 257 : p[0]) == trnsColour.gray;
                 if (withTrns && type == PNG_COLOR_TYPE_RGB)
@@ -224,8 +227,8 @@ std::vector<int> decode(std::vector<uint8_t>& pcx, grlibpcx::PCXheader& h, int w
         __builtin_trap();
     const size_t rowBytes = static_cast<size_t>((width + 7) / 8);
     std::vector<uint8_t> buf(4 + 4 * static_cast<size_t>(height) * rowBytes);
-    if (grlibpcx::getPCXMem(pcx.data(), static_cast<uint32_t>(pcx.size()), h, buf.data(), 0, 0,
-                            -1, -1) != grlibpcx::pcxDone)
+    if (grlibpcx::getPCXMem(pcx.data(), static_cast<uint32_t>(pcx.size()), h, buf.data(), 0, 0, -1,
+                            -1) != grlibpcx::pcxDone)
         __builtin_trap();
     std::vector<int> numbers;
     for (int y = 0; y < height; ++y)

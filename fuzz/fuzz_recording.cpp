@@ -138,7 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Bytes in{data, size};
     const int frames = in.next() % 8 + 1;
     std::vector<uint32_t> palette(in.next() % 48 + 1);
-    for (uint32_t& c : palette) c = uint32_t{in.next()} << 16 | uint32_t{in.next()} << 8 | in.next();
+    for (uint32_t& c : palette)
+        c = uint32_t{in.next()} << 16 | uint32_t{in.next()} << 8 | in.next();
 
     const std::string path = folder() + "/run.gif";
     std::remove(path.c_str());
@@ -167,7 +168,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!gif.finish() || gif.approximatedFrames() != 0) __builtin_trap();
 
     const Gif read = readGif(path);
-    if (read.pictures.empty() || read.delays.back() != pc::GifRecorder::lastFrameCs) __builtin_trap();
+    if (read.pictures.empty() || read.delays.back() != pc::GifRecorder::lastFrameCs)
+        __builtin_trap();
     size_t j = 0;
     for (const auto& picture : read.pictures) {
         while (j < shown.size() && shown[j] != picture) ++j;

@@ -146,16 +146,23 @@ function createInspector(onToggle) {
         onToggle();
     }
     button.addEventListener('click', toggle);
-    document.getElementById('pause').addEventListener('click', () => inspector.commands.push(pauseCommand));
-    document.getElementById('step').addEventListener('click', () => inspector.commands.push(stepCommand));
-    document.getElementById('resume').addEventListener('click', () => inspector.commands.push(resumeCommand));
-    // The window's keys: Ctrl+F12 the panel, Ctrl+F11 pause and resume, Ctrl+F10 a step.
+    // The clock as the visitor left it: Ctrl+F11 pauses or resumes it.
     let paused = false;
+    function command(c) {
+        paused = c !== resumeCommand;
+        inspector.commands.push(c);
+    }
+    document.getElementById('pause').addEventListener('click', () => command(pauseCommand));
+    document.getElementById('step').addEventListener('click', () => command(stepCommand));
+    document.getElementById('resume').addEventListener('click', () => command(resumeCommand));
+    // The window's keys: Ctrl+F12 the panel, Ctrl+F11 pause and resume, Ctrl+F10 a step
+    // while the panel is open or the clock paused (else it is the program's, as the
+    // BIOS gives Ctrl+F10 to every program); with Alt they are the desktop's.
     document.addEventListener('keydown', event => {
         if (!event.ctrlKey || event.altKey || event.metaKey) return;
         if (event.code === 'F12') toggle();
-        else if (event.code === 'F11') inspector.commands.push((paused = !paused) ? pauseCommand : resumeCommand);
-        else if (event.code === 'F10') inspector.commands.push(stepCommand);
+        else if (event.code === 'F11') command(paused ? resumeCommand : pauseCommand);
+        else if (event.code === 'F10' && (inspector.open || paused)) command(stepCommand);
         else return;
         event.preventDefault();
         event.stopImmediatePropagation();

@@ -29,6 +29,7 @@ still shapes 1500
 still text 1500
 still viewport 1500
 animation palette 2400
+animation pages 2000
 animation display_start 5000
 animation dissolve 1500
 animation cursor 2800 \

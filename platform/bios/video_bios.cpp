@@ -1,7 +1,8 @@
 // The video BIOS of a colour VGA (interrupt 0x10): the mode set of the 80 x 25
-// text mode 3 and the 640 x 480 16-colour mode 0x12, get mode, the palette and
-// DAC services, and the services by which programs find out the adapter;
-// the character, cursor, pixel and font services (video_services.h). Like
+// text mode 3 and the 16-colour modes 0x0E (640 x 200), 0x10 (640 x 350) and
+// 0x12 (640 x 480), get mode, the palette and DAC services, and the services
+// by which programs find out the adapter; the character, cursor, pixel and
+// font services (video_services.h). Like
 // the BIOS code it programs the adapter only through its I/O ports and display
 // memory, so a port trace shows what it did. A service it does not have
 // returns with every register as it was: so a program asking for one finds it
@@ -27,6 +28,8 @@ using pc::ar::modeControl;
 using pc::ar::overscanColor;
 
 constexpr uint8_t modeText80x25 = 0x03;
+constexpr uint8_t modeGraphics640x200 = 0x0E;
+constexpr uint8_t modeGraphics640x350 = 0x10;
 constexpr uint8_t modeGraphics640x480 = 0x12;
 constexpr uint8_t modeKeepMemory = 0x80;  // AL bit 7 of the mode set: display memory not cleared
 
@@ -94,6 +97,44 @@ constexpr VideoMode text80x25 = {
     true,
 };
 
+// 640 x 200 planar graphics, each line scanned twice (CR 9 bit 7), 25 MHz
+// dot clock, 449 lines of 800 dots (70 Hz); 8 x 8 cells, four pages of 16 KB.
+// The palette is the 350- and 480-line modes' one (a VGA BIOS loads the
+// 200-line modes' in the CGA's form with a DAC table to match: the same colours).
+constexpr VideoMode graphics640x200 = {
+    modeGraphics640x200,
+    0x63,
+    {0x03, 0x01, 0x0F, 0x00, 0x06},
+    {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0xBF, 0x1F, 0x00, 0xC0, 0x00, 0x00, 0x00,
+     0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x28, 0x00, 0x96, 0xB9, 0xE3, 0xFF},
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x0F, 0xFF},
+    {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A,
+     0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x01, 0x00, 0x0F, 0x00, 0x00},
+    80,
+    0x4000,
+    24,
+    8,
+    false,
+};
+
+// 640 x 350 planar graphics, 25 MHz dot clock, 449 lines of 800 dots (70
+// Hz); 8 x 14 cells, two pages of 32 KB.
+constexpr VideoMode graphics640x350 = {
+    modeGraphics640x350,
+    0xA3,
+    {0x03, 0x01, 0x0F, 0x00, 0x06},
+    {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0xBF, 0x1F, 0x00, 0x40, 0x00, 0x00, 0x00,
+     0x00, 0x00, 0x00, 0x83, 0x85, 0x5D, 0x28, 0x0F, 0x63, 0xBA, 0xE3, 0xFF},
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x0F, 0xFF},
+    {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A,
+     0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x01, 0x00, 0x0F, 0x00, 0x00},
+    80,
+    0x8000,
+    24,
+    14,
+    false,
+};
+
 // 640 x 480 planar graphics, 25 MHz dot clock, 525 lines of 800 dots.
 constexpr VideoMode graphics640x480 = {
     modeGraphics640x480,
@@ -110,6 +151,10 @@ constexpr VideoMode graphics640x480 = {
     16,
     false,
 };
+
+// The modes the BIOS sets (AH = 0); a mode number it lacks sets nothing.
+constexpr std::array<const VideoMode*, 4> videoModes{&text80x25, &graphics640x200, &graphics640x350,
+                                                     &graphics640x480};
 
 // Reading Input Status 1 sets the attribute flip-flop to "index".
 void resetAttributeFlipFlop() { pc::portIn(pc::inputStatus1Port); }
@@ -354,8 +399,8 @@ void videoBios(dos::Regs& regs) {
     case 0x00: {
         const uint8_t al = dos::lo(regs.ax);
         const uint8_t mode = al & ~modeKeepMemory;
-        if (mode == modeGraphics640x480) setMode(graphics640x480, al & modeKeepMemory);
-        else if (mode == modeText80x25) setMode(text80x25, al & modeKeepMemory);
+        for (const VideoMode* m : videoModes)
+            if (m->number == mode) setMode(*m, al & modeKeepMemory);
         break;
     }
     case 0x01: setCursorType(regs); break;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "vga/row_colours.h"
 #include "vga/text_cells.h"
 
 namespace pc {
@@ -181,37 +182,17 @@ bool fillRow(Screen& screen, int y, uint8_t dacIndex, uint32_t rgb) {
     return differ != 0;
 }
 
-// Row y from display memory; true if any pixel was another. The row is
-// made aside and compared whole, which costs less than comparing as it goes.
+// Row y from display memory; true if any pixel was another.
 bool scanRow(const Vga& vga, const Layout& l, const LineSource& source, const PictureFrame& f,
-             const ColourTable& table, Screen& screen, int y) {
+             const RowColours& colours, Screen& screen, int y) {
     const int width = screen.width;
     alignas(64) LineNumbers numbers;
     if (l.text) textLine(vga, l, source, f, width, numbers.data());
     else if (!l.wordMode && !l.nineDots) graphicsLine(vga, source, width, numbers.data());
     else generalGraphicsLine(vga, l, source, width, numbers.data());
-    alignas(64) std::array<uint8_t, maxPictureWidth + 8> dacIndex;
-    alignas(64) std::array<uint32_t, maxPictureWidth + 8> rgb;
-    // Eight pixels at a time, so that the byte stores of the DAC indexes
-    // cannot alias the tables and the line's colour numbers.
-    for (int x = 0; x < width; x += 8) {
-        EightPixels indexes;
-        for (int k = 0; k < 8; ++k) {
-            const uint8_t n = numbers[source.panning + x + k];
-            indexes[k] = table.dacIndex[n];
-            rgb[x + k] = table.rgb[n];
-        }
-        std::memcpy(&dacIndex[x], indexes.data(), indexes.size());
-    }
-    uint8_t* shownIndex = &screen.dacIndex[static_cast<size_t>(y) * width];
-    uint32_t* shownRgb = &screen.rgb[static_cast<size_t>(y) * width];
-    const size_t indexBytes = static_cast<size_t>(width), rgbBytes = 4 * indexBytes;
-    if (std::memcmp(shownIndex, dacIndex.data(), indexBytes) == 0 &&
-        std::memcmp(shownRgb, rgb.data(), rgbBytes) == 0)
-        return false;
-    std::memcpy(shownIndex, dacIndex.data(), indexBytes);
-    std::memcpy(shownRgb, rgb.data(), rgbBytes);
-    return true;
+    const size_t first = static_cast<size_t>(y) * static_cast<size_t>(width);
+    return colourRow(colours, numbers.data() + source.panning, width, &screen.dacIndex[first],
+                     &screen.rgb[first]);
 }
 
 // The rows of one part of the picture from `firstLine` up to `endLine`, the
@@ -272,6 +253,7 @@ LineRange scanOutLines(const Vga& vga, const DisplayLatch& latch, const ColourTa
                        Screen& screen, const PictureFrame& frame, const CrtcCounters& from,
                        int lastRow) {
     const Layout layout = layoutOf(vga);
+    const RowColours colours = rowColours(table);
     CrtcCounters at = from;
     lastRow = std::min(lastRow, screen.height);
     const int lpr = frame.linesPerRow;
@@ -285,7 +267,7 @@ LineRange scanOutLines(const Vga& vga, const DisplayLatch& latch, const ColourTa
         } else {
             const LineSource source = sourceOf(layout, latch, at);
             differs = source.border ? fillRow(screen, y, table.borderDacIndex, table.borderRgb)
-                                    : scanRow(vga, layout, source, frame, table, screen, y);
+                                    : scanRow(vga, layout, source, frame, colours, screen, y);
         }
         if (!differs) continue;
         changed.first = std::min(changed.first, y);

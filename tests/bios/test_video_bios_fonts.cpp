@@ -200,6 +200,8 @@ const InformationCase informationCases[] = {
     {"Interrupt1F", 0x03, 0, glyphsOf(pc::font8x8, 0x80), 16, 24},
     {"Interrupt43InTextMode", 0x03, 1, glyphsOf(pc::font8x8), 16, 24},
     {"Interrupt43InMode12", 0x12, 1, glyphsOf(pc::font8x16), 16, 29},
+    {"Interrupt43InMode10", 0x10, 1, glyphsOf(pc::font8x14), 14, 24},
+    {"Interrupt43InMode0E", 0x0E, 1, glyphsOf(pc::font8x8), 8, 24},
     {"Font8x14", 0x03, 2, glyphsOf(pc::font8x14), 16, 24},
     {"Font8x8", 0x03, 3, glyphsOf(pc::font8x8), 16, 24},
     {"Font8x8UpperHalf", 0x12, 4, glyphsOf(pc::font8x8, 0x80), 16, 29},

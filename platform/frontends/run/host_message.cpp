@@ -44,8 +44,16 @@ std::string quoted(std::string_view text) {
     while (kept < text.size() && kept > 0 &&
            (static_cast<unsigned char>(text[kept]) & 0xC0) == 0x80)
         --kept;
-    std::string out = "\"" + escaped(text.substr(0, kept)) + "\"";
-    if (kept < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
+    // Appended piece by piece: GCC 12 at -O3 takes a literal + a string for
+    // an overlapping copy (-Wrestrict) that it is not.
+    std::string out = "\"";
+    out += escaped(text.substr(0, kept));
+    out += '"';
+    if (kept < text.size()) {
+        out += "... (";
+        out += std::to_string(text.size());
+        out += " bytes)";
+    }
     return out;
 }
 

@@ -6,6 +6,9 @@
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -86,6 +89,21 @@ uint32_t canvasPixel(uint32_t rgb) {
     return 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
 }
 
+// The same for the pixels [from, end), four at a time with SIMD: each
+// pixel's bytes blue, green, red, 0 swapped to red, green, blue, 0xFF.
+void toCanvas(const uint32_t* from, const uint32_t* end, uint32_t* to) {
+#if defined(__wasm_simd128__)
+    const v128_t opaque = wasm_i32x4_splat(static_cast<int32_t>(0xFF000000u));
+    for (; end - from >= 4; from += 4, to += 4) {
+        const v128_t pixels = wasm_v128_load(from);
+        wasm_v128_store(to, wasm_v128_or(wasm_i8x16_shuffle(pixels, pixels, 2, 1, 0, 3, 6, 5, 4, 7,
+                                                            10, 9, 8, 11, 14, 13, 12, 15),
+                                         opaque));
+    }
+#endif
+    std::transform(from, end, to, canvasPixel);
+}
+
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void* frontEnd) {
     if (e->metaKey) return EM_FALSE;  // the desktop's own shortcuts
     const std::optional<pc::KeyStroke> key =
@@ -158,8 +176,7 @@ void WebFrontEnd::present(const Frame& frame) {
     }
     const auto first = static_cast<size_t>(frame.firstDirtyLine) * static_cast<size_t>(width_);
     const auto last = static_cast<size_t>(frame.lastDirtyLine) * static_cast<size_t>(width_);
-    std::transform(frame.screen->rgb.begin() + first, frame.screen->rgb.begin() + last,
-                   rgba_.begin() + first, canvasPixel);
+    toCanvas(screen.rgb.data() + first, screen.rgb.data() + last, rgba_.data() + first);
     pagePaint(rgba_.data(), width_, height_, frame.firstDirtyLine, frame.lastDirtyLine);
     pageFrame(static_cast<double>(frame.ns) / nsPerMs, static_cast<double>(++framesPresented_),
               static_cast<double>(trace().imagesPut));
@@ -176,7 +193,7 @@ void WebFrontEnd::takeInspectorCommands() {
 
 // The pictures in the canvas's byte order, then the JSON with them.
 void WebFrontEnd::showSnapshot(const Snapshot& snapshot) {
-    const Picture colour = colourPicture(snapshot);
+    const Picture colour = colourPicture(snapshot, 1);
     std::vector<uint32_t> colourBytes(colour.rgb.size());
     std::transform(colour.rgb.begin(), colour.rgb.end(), colourBytes.begin(), canvasPixel);
     std::vector<uint32_t> planeBytes;
