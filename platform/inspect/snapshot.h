@@ -47,6 +47,7 @@ struct FrameLatch {
     uint8_t pixelPanning = 0;
     uint16_t lineCompare = 0, displayEnd = 0;  // scan lines
     uint16_t lineBytes = 0, scanLinesPerRow = 0;
+    bool operator==(const FrameLatch&) const = default;
 };
 
 // The BIOS data area's video and timer fields (segment 0x40), read out.

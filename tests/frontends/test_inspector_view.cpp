@@ -3,12 +3,15 @@
 // Select and the PEL mask, as the VGA reference gives the path; the DAC's
 // swatches are the entries; what changed since the frame before is marked,
 // and nothing else; the lists are kept within their lines however far they
-// are scrolled.
+// are scrolled; redrawn part by part, the picture is the one drawn whole.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "bios/keyboard.h"
 #include "dos.h"
 #include "frontends/inspector/inspector_view.h"
 #include "frontends/inspector/view_parts.h"
@@ -144,6 +147,27 @@ TEST_F(InspectorView, ListsScrollNoFurtherThanTheirEnds) {
     drawn();
     EXPECT_EQ(view.portWritesTop, static_cast<int>(writes) - shown);
     EXPECT_EQ(view.registersTop, 0);
+}
+
+// Drawing over the frame before only what changedParts names gives the
+// picture drawn whole: frames with nothing changed, with a register and
+// port writes, with display memory, and with a key waiting.
+TEST_F(InspectorView, RedrawingTheChangedPartsGivesThePictureDrawnWhole) {
+    const std::function<void()> changes[] = {
+        [] {},
+        [] { dos::outport(0x3CE, 0x1803); },
+        [] { dos::pokeb(0xA000, 12345, 0x5A); },
+        [] { pc::pushKey(0x1E, 'a'); },
+    };
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        pc::Picture canvas = drawn();
+        const pc::Snapshot before = inspector.snapshot();
+        changes[i]();
+        toFrameEnd();
+        const pc::Snapshot& now = inspector.snapshot();
+        pc::drawInspector(canvas, now, view, pc::changedParts(before, now));
+        EXPECT_TRUE(canvas.rgb == drawn().rgb) << "change " << i;
+    }
 }
 
 }  // namespace

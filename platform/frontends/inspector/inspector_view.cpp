@@ -1,6 +1,7 @@
 // The inspector's picture, panel by panel, and what lies where in it.
 #include "frontends/inspector/inspector_view.h"
 
+#include <initializer_list>
 #include <iterator>
 
 #include "frontends/inspector/view_parts.h"
@@ -41,13 +42,17 @@ int changedRegisters(const Snapshot& s) {
     return changed;
 }
 
-void drawLists(Picture& canvas, const Snapshot& s, InspectorViewState& state) {
+void drawRegisters(Picture& canvas, const Snapshot& s, InspectorViewState& state) {
     using namespace view;
     drawHeading(canvas, leftX, registersHeadingY,
                 textf("Registers: %d changed since the frame before", changedRegisters(s)),
                 leftWidth);
     drawLines(canvas, registersArea, registerLines(s, textColumns(registersArea)),
               state.registersTop);
+}
+
+void drawPortWrites(Picture& canvas, const Snapshot& s, InspectorViewState& state) {
+    using namespace view;
     drawHeading(canvas, leftX, portWritesHeadingY,
                 textf("Port writes since the frame before: %zu", s.portWrites.size()), leftWidth);
     drawText(canvas, leftX + 6, portWritesHeadingY + lineHeight,
@@ -56,18 +61,50 @@ void drawLists(Picture& canvas, const Snapshot& s, InspectorViewState& state) {
     drawLines(canvas, portWritesArea, portWriteLines(s), state.portWritesTop);
 }
 
+bool sameMouse(const Mouse& a, const Mouse& b) {
+    const MousePointer &p = a.pointer, &q = b.pointer;
+    return a.installed == b.installed && a.x == b.x && a.y == b.y && a.buttons == b.buttons &&
+           a.cursorLevel == b.cursorLevel && a.minX == b.minX && a.maxX == b.maxX &&
+           a.minY == b.minY && a.maxY == b.maxY && p.hotX == q.hotX && p.hotY == q.hotY &&
+           p.drawn == q.drawn && p.left == q.left && p.top == q.top;
+}
+
 }  // namespace
 
-void drawInspector(Picture& canvas, const Snapshot& s, InspectorViewState& state) {
-    if (canvas.width != inspectorWidth || canvas.height != inspectorHeight)
-        canvas = blankPicture(inspectorWidth, inspectorHeight, view::background);
-    else fill(canvas, {0, 0, inspectorWidth, inspectorHeight}, view::background);
-    drawBar(canvas, s, state.paused);
-    drawLists(canvas, s, state);
-    view::drawColours(canvas, s);
-    view::drawServices(canvas, s);
-    view::drawMemory(canvas, s);
-    view::drawBeam(canvas, s);
+void drawInspector(Picture& canvas, const Snapshot& s, InspectorViewState& state, unsigned parts) {
+    using namespace view;
+    if (canvas.width != inspectorWidth || canvas.height != inspectorHeight) {
+        canvas = blankPicture(inspectorWidth, inspectorHeight, background);
+        parts = allParts;
+    }
+    const auto part = [&](InspectorPart p, std::initializer_list<Rect> areas) {
+        if (!(parts & p)) return false;
+        for (const Rect& area : areas) fill(canvas, area, background);
+        return true;
+    };
+    if (part(barPart, {barArea})) drawBar(canvas, s, state.paused);
+    if (part(registersPart, {registersPanel})) drawRegisters(canvas, s, state);
+    if (part(portWritesPart, {portWritesPanel})) drawPortWrites(canvas, s, state);
+    if (part(coloursPart, {palettePanel, dacPanel})) drawColours(canvas, s);
+    if (part(servicesPart, {servicesPanel})) drawServices(canvas, s);
+    if (part(memoryPart, {memoryPanel})) drawMemory(canvas, s);
+    if (part(beamPart, {beamPanel})) drawBeam(canvas, s);
+}
+
+// The bar and the beam change with every frame; the rest with what it shows.
+unsigned changedParts(const Snapshot& before, const Snapshot& now) {
+    unsigned parts = barPart | beamPart;
+    const bool registers = now.registers != before.registers ||
+                           now.hasPrevious != before.hasPrevious || now.previous != before.previous;
+    if (registers) parts |= registersPart | coloursPart;
+    if (!now.portWrites.empty() || !before.portWrites.empty()) parts |= portWritesPart;
+    if (registers || now.planes != before.planes || !(now.latch == before.latch) ||
+        now.colours.rgb != before.colours.rgb)
+        parts |= memoryPart;
+    if (now.biosData != before.biosData || now.keyboardBuffer != before.keyboardBuffer ||
+        !sameMouse(now.mouse, before.mouse))
+        parts |= servicesPart;
+    return parts;
 }
 
 std::optional<InspectorButton> buttonAt(int x, int y) {

@@ -31,8 +31,25 @@ struct InspectorViewState {
     bool paused = false;
 };
 
-// The whole inspector, inspectorWidth x inspectorHeight, into `canvas`.
-void drawInspector(Picture& canvas, const Snapshot& s, InspectorViewState& state);
+// The panels of the picture, each drawn on its own: a window redraws those
+// whose content changed.
+enum InspectorPart : unsigned {
+    barPart = 1,
+    registersPart = 2,
+    portWritesPart = 4,
+    coloursPart = 8,
+    memoryPart = 16,
+    servicesPart = 32,
+    beamPart = 64,
+    allParts = 127,
+};
+
+// The inspector, inspectorWidth x inspectorHeight, into `canvas`: the parts
+// asked for over what it holds, the whole of it into an empty canvas.
+void drawInspector(Picture& canvas, const Snapshot& s, InspectorViewState& state,
+                   unsigned parts = allParts);
+// The parts that show something of `now` that `before` did not hold.
+unsigned changedParts(const Snapshot& before, const Snapshot& now);
 
 std::optional<InspectorButton> buttonAt(int x, int y);
 Rect buttonRect(InspectorButton button);

@@ -50,21 +50,22 @@ InspectorWindow::~InspectorWindow() {
 }
 
 void InspectorWindow::show(const Snapshot& snapshot, bool paused) {
+    const unsigned parts = hasSnapshot_ ? changedParts(shown_, snapshot) : allParts;
     shown_ = snapshot;
     hasSnapshot_ = true;
     state_.paused = paused;
-    redraw();
+    redraw(parts);
 }
 
 void InspectorWindow::showPaused(bool paused) {
     if (paused == state_.paused) return;
     state_.paused = paused;
-    redraw();
+    redraw(barPart);
 }
 
-void InspectorWindow::redraw() {
+void InspectorWindow::redraw(unsigned parts) {
     if (!hasSnapshot_) return;
-    drawInspector(canvas_, shown_, state_);
+    drawInspector(canvas_, shown_, state_, parts);
     present(false);
 }
 
@@ -109,18 +110,18 @@ InspectorList InspectorWindow::listUnderPointer() const {
 }
 
 void InspectorWindow::scroll(int lines) {
-    int& top =
-        listUnderPointer() == InspectorList::registers ? state_.registersTop : state_.portWritesTop;
+    const bool registers = listUnderPointer() == InspectorList::registers;
+    int& top = registers ? state_.registersTop : state_.portWritesTop;
     top = std::max(0, top + lines);
-    redraw();
+    redraw(registers ? registersPart : portWritesPart);
 }
 
 // The list's end is as far as the view lets it go.
 void InspectorWindow::scrollTo(bool end) {
-    int& top =
-        listUnderPointer() == InspectorList::registers ? state_.registersTop : state_.portWritesTop;
+    const bool registers = listUnderPointer() == InspectorList::registers;
+    int& top = registers ? state_.registersTop : state_.portWritesTop;
     top = end ? std::numeric_limits<int>::max() / 2 : 0;
-    redraw();
+    redraw(registers ? registersPart : portWritesPart);
 }
 
 std::optional<InspectorButton> InspectorWindow::handle(const SDL_Event& event) {

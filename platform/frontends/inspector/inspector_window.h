@@ -44,7 +44,7 @@ public:
 
 private:
     explicit InspectorWindow(SDL_Window* window);
-    void redraw();
+    void redraw(unsigned parts);
     void present(bool whole);
     void scroll(int lines);
     void scrollTo(bool end);

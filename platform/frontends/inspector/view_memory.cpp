@@ -12,7 +12,6 @@ namespace {
 
 constexpr uint32_t blankingColour = 0x303030, displayColour = 0x27416B, retraceColour = 0xC04040,
                    labelBackground = 0x000000;
-constexpr int beamScale = 5;  // dots and lines to one pixel of the beam's picture
 constexpr int beamDot = 3;
 
 // The least whole shrink at which display memory's picture fits the box.
@@ -79,13 +78,16 @@ void drawBeam(Picture& canvas, const Snapshot& s) {
         drawText(canvas, beamTextArea.x, y, line, textColour, beamTextArea);
         y += lineHeight;
     }
-    const Rect& b = beamPicture;
+    // The frame's dots and lines, shrunk by a whole factor to fit the box.
+    const int scale = std::max({1, (t.dotsPerLine + beamPicture.w - 1) / beamPicture.w,
+                                (t.linesPerFrame + beamPicture.h - 1) / beamPicture.h});
+    const Rect b{beamPicture.x, beamPicture.y, t.dotsPerLine / scale, t.linesPerFrame / scale};
     fill(canvas, b, blankingColour);
-    fill(canvas, {b.x, b.y, t.width / beamScale, (v.displayEnd + 1) / beamScale}, displayColour);
-    fill(canvas, {b.x, b.y + v.retraceStart / beamScale, b.w, 1}, retraceColour);
+    fill(canvas, {b.x, b.y, t.width / scale, (v.displayEnd + 1) / scale}, displayColour);
+    fill(canvas, {b.x, b.y + v.retraceStart / scale, b.w, 1}, retraceColour);
     fill(canvas,
-         {b.x + static_cast<int>(s.beam.dot) / beamScale - beamDot / 2,
-          b.y + static_cast<int>(s.beam.line) / beamScale - beamDot / 2, beamDot, beamDot},
+         {b.x + static_cast<int>(s.beam.dot) / scale - beamDot / 2,
+          b.y + static_cast<int>(s.beam.line) / scale - beamDot / 2, beamDot, beamDot},
          markColour);
 }
 

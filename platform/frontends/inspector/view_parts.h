@@ -42,7 +42,19 @@ inline constexpr Rect colourBox{rightX, 380, 320, 410};
 inline constexpr int planeBoxX = rightX + 328, planeBoxWidth = 160, planeBoxHeight = 205;
 inline constexpr int beamHeadingY = 800;
 inline constexpr Rect beamTextArea{rightX, 816, 504, 8 * lineHeight};
-inline constexpr Rect beamPicture{rightX + 512, 816, 160, 105};  // a frame's dots and lines / 5
+inline constexpr Rect beamPicture{rightX + 512, 816, 160,
+                                  105};  // the box of a frame's dots and lines
+
+// The areas each part clears before it draws.
+inline constexpr Rect barArea{0, 0, inspectorWidth, 32};
+inline constexpr Rect registersPanel{0, 32, rightX - 8, 572};
+inline constexpr Rect portWritesPanel{0, 604, rightX - 8, inspectorHeight - 604};
+inline constexpr Rect palettePanel{rightX - 8, 32, inspectorWidth - rightX + 8, 106};
+inline constexpr Rect dacPanel{rightX - 8, 138, servicesArea.x - rightX, 218};
+inline constexpr Rect servicesPanel{servicesArea.x - 8, 138, inspectorWidth - servicesArea.x + 8,
+                                    218};
+inline constexpr Rect memoryPanel{rightX - 8, 356, inspectorWidth - rightX + 8, 440};
+inline constexpr Rect beamPanel{rightX - 8, 796, inspectorWidth - rightX + 8, 164};
 
 // A line of a list, and whether it is marked as changed.
 struct TextLine {
