@@ -7,21 +7,17 @@ add_library(grlibpcx_warnings INTERFACE)
 target_compile_options(grlibpcx_warnings INTERFACE
   -Wall -Wextra -Wshadow -Wconversion $<$<CXX_COMPILER_ID:Clang>:-Wno-sign-conversion>)
 
-# Every library and program defined below `directory` links the warnings,
-# within this tree only: they stay out of the installed package's targets.
-function(grlibpcx_link_warnings directory)
-  get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+# Every library and program of the tree links the warnings, within this tree
+# only: they stay out of the installed package's targets.
+function(grlibpcx_link_warnings)
+  grlibpcx_targets(targets)
   foreach(target ${targets})
     get_target_property(type ${target} TYPE)
     if(type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|OBJECT_LIBRARY)$")
       target_link_libraries(${target} PRIVATE $<BUILD_INTERFACE:grlibpcx_warnings>)
     endif()
   endforeach()
-  get_property(folders DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
-  foreach(folder ${folders})
-    grlibpcx_link_warnings(${folder})
-  endforeach()
 endfunction()
 
 # Once every folder has defined its targets.
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL grlibpcx_link_warnings ${CMAKE_SOURCE_DIR})
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL grlibpcx_link_warnings)

@@ -53,8 +53,13 @@ std::string milliseconds(uint64_t ns) { return std::to_string(ns / 1'000'000); }
 std::string printKeys(const std::vector<pc::ScriptedKey>& keys,
                       const std::vector<std::string>& tokens) {
     std::string text;
-    for (size_t i = 0; i < keys.size(); ++i)
-        text += (i ? "," : "") + milliseconds(keys[i].ns) + ":" + tokens[i];
+    for (size_t i = 0; i < keys.size(); ++i) {
+        // Piece by piece: GCC 12 at -O3 takes a "," + std::string for an overflow.
+        if (i) text += ',';
+        text += milliseconds(keys[i].ns);
+        text += ':';
+        text += tokens[i];
+    }
     return text;
 }
 
@@ -74,12 +79,22 @@ std::string printMouse(const std::vector<pc::ScriptedMouse>& points) {
     std::string text;
     for (size_t i = 0; i < points.size(); ++i) {
         const pc::ScriptedMouse& p = points[i];
-        text += (i ? "," : "") + milliseconds(p.ns) + ":" + std::to_string(p.x) + ":" +
-                std::to_string(p.y);
+        if (i) text += ',';
+        text += milliseconds(p.ns);
+        text += ':';
+        text += std::to_string(p.x);
+        text += ':';
+        text += std::to_string(p.y);
         std::string buttons;
         for (const auto& [bit, name] : {std::pair{1, "left"}, {2, "right"}, {4, "middle"}})
-            if (p.buttons & bit) buttons += (buttons.empty() ? "" : "+") + std::string(name);
-        if (!buttons.empty()) text += ":" + buttons;
+            if (p.buttons & bit) {
+                if (!buttons.empty()) buttons += '+';
+                buttons += name;
+            }
+        if (!buttons.empty()) {
+            text += ':';
+            text += buttons;
+        }
     }
     return text;
 }
@@ -130,8 +145,12 @@ Environment printed(const pc::RunSettings& s, const Environment& asked) {
         if (asked.count(name)) keep(name, asked.at(name));
     if (s.clock) keep("VGAPC_CLOCK", std::to_string(*s.clock));
     std::string snapshots;
-    for (const pc::ScriptedSnapshot& snap : s.session.snapshots)
-        snapshots += (snapshots.empty() ? "" : ",") + milliseconds(snap.ns) + ":" + snap.path;
+    for (const pc::ScriptedSnapshot& snap : s.session.snapshots) {
+        if (!snapshots.empty()) snapshots += ',';
+        snapshots += milliseconds(snap.ns);
+        snapshots += ':';
+        snapshots += snap.path;
+    }
     keep("VGAPC_INSPECT", snapshots);
     return e;
 }

@@ -5,6 +5,9 @@
 // while the cursor is hidden. Whatever a program draws under the visible
 // cursor is overwritten when the cursor moves away or is hidden, so programs
 // hide it around their own drawing there. The shape comes from shapeMouse.
+// The screen is the graphics library's, in any of its modes: positions are
+// kept within getmaxx and getmaxy, and the cursor is drawn and saved with
+// putimage and getimage, on the active page, relative to the viewport.
 #pragma once
 
 #include <cstdint>

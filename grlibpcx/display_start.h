@@ -1,6 +1,9 @@
 // Moving pictures by hardware in the 640 x 480 16-colour mode: the display
 // panned over a virtual screen to the pixel, the virtual screen's line width,
-// and windows of display memory scrolled through the VGA's latches.
+// and windows of display memory scrolled through the VGA's latches. In VGALO
+// and VGAMED they work alike from the BIOS data of the mode set (8- and
+// 14-line characters), on display memory from its first byte: the start
+// address screenBegin writes replaces the graphics library's visual page.
 #pragma once
 
 #include <cstdint>

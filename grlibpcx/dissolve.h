@@ -28,7 +28,8 @@ inline constexpr int16_t dissolveBadGrid = 2;  // refused: nothing allocated or 
 // a multiple of 8 it is one byte longer, the bits past the last block taken
 // as drawn. Refused: a null Buf, qw or qh below 1, a block larger than the
 // picture, or more than 262,136 blocks (a set of over 32,767 bytes, the
-// bound random can draw from).
+// bound random can draw from). Through putimage, so in any of the graphics
+// library's modes: on its active page, relative to its viewport and clipped by it.
 int16_t floatPic(const uint8_t* Buf, int16_t dx, int16_t dy, int16_t qw, int16_t qh);
 
 }  // namespace grlibpcx

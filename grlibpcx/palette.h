@@ -1,4 +1,6 @@
-// Graphics Controller set-up for colour writes, the DAC palette and fades.
+// Graphics Controller set-up for colour writes, the DAC palette and fades;
+// the same in every 16-colour mode (the fades take the DAC registers of the
+// graphics library's logical palette).
 #pragma once
 
 #include <cstdint>

@@ -33,7 +33,9 @@ namespace grlibpcx {
 // Nothing is drawn outside display memory as the BIOS lays it out: lines of
 // L bytes (the word at 0040:004A, 80 in the 640 x 480 mode), 8 x L pixels
 // wide, as many whole lines as a 64 KB plane holds (819 at 80 bytes). Parts
-// of the window beyond it are decoded all the same but not drawn.
+// of the window beyond it are decoded all the same but not drawn. So too in
+// VGALO and VGAMED: from display memory's first byte, page 0, whatever the
+// graphics library's active page; lines past the mode's last go on into the next page.
 int16_t writePCX(std::FILE* fp, const uint8_t* pic, PCXheader ph, int16_t xS, int16_t yS,
                  int16_t dx, int16_t dy, int16_t dw, int16_t dh);
 int16_t writePCXMem(const uint8_t* pic, uint32_t size, PCXheader ph, int16_t xS, int16_t yS,

@@ -14,7 +14,9 @@ namespace grlibpcx {
 // pixels of the span's display byte i. Pixels outside the masks keep their
 // colours; op is ignored and left at 0, the Graphics Controller in its plain
 // write state. The caller keeps the span in display memory and provides the
-// source bytes.
+// source bytes. In every 16-colour mode the same: display memory from its
+// first byte (page 0 of VGALO and VGAMED, whatever the graphics library's
+// active page), a line past the mode's last running on into the next page.
 void LinePixel(const uint8_t* planes, int16_t widthStr, int16_t skipByte, uint8_t begMask,
                int16_t fullByte, uint8_t endMask, uint16_t x, uint16_t y);
 

@@ -14,13 +14,14 @@ trap 'rm -rf "$work"' EXIT
 unset DISPLAY WAYLAND_DISPLAY
 export VGAPC_FRONTEND=headless VGAPC_CLOCK=1798113600 TMPDIR=$work
 
-# last_graphics_frame FOLDER: the last recorded frame of the 640 x 480 mode,
-# the picture a program showed before the text screen its end returns to.
+# last_graphics_frame FOLDER: the last recorded frame of a graphics mode (any
+# size but text mode's 720 x 400), the picture a program showed before the
+# text screen its end returns to.
 last_graphics_frame() {
     local frame last=""
     for frame in "$1"/frame_*.png; do
-        [ "$(identify -format '%wx%h' "$frame")" = 640x480 ] && last=$frame
+        [ "$(identify -format '%wx%h' "$frame")" != 720x400 ] && last=$frame
     done
-    [ -n "$last" ] || { echo "$1: no frame of the 640 x 480 mode" >&2; exit 1; }
+    [ -n "$last" ] || { echo "$1: no frame of a graphics mode" >&2; exit 1; }
     echo "$last"
 }

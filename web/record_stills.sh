@@ -51,6 +51,10 @@ still guide_span 2000 last "$frame"
 still guide_shapes 1500 last "$frame"
 still guide_text 1500 last "$frame"
 still guide_viewport 1500 last "$frame"
+still guide_pages 1500 last "$frame"
+still guide_printing 1500 last "$frame"
+# The text screen's first whole frame, its blinking line and cursor shown.
+still guide_text_screen 1900 1 "$frame"
 still guide_display_start 5000 100 "$frame"
 still guide_dissolve 1500 last "$frame"
 still guide_cursor 2800 last "$frame" VGAPC_MOUSE=300:320:240,1000:180:150,1600:470:330

@@ -1,6 +1,8 @@
 // The video BIOS of a colour VGA (interrupt 0x10): the mode set of the 80 x 25
-// text mode 3 and the 640 x 480 16-colour mode 0x12, get mode, the palette and
-// DAC services, and the services by which programs find out the adapter. Like
+// text mode 3 and the 16-colour modes 0x0E (640 x 200), 0x10 (640 x 350) and
+// 0x12 (640 x 480), get mode, the palette and DAC services, and the services
+// by which programs find out the adapter; the character, cursor, pixel and
+// font services (video_services.h). Like
 // the BIOS code it programs the adapter only through its I/O ports and display
 // memory, so a port trace shows what it did. A service it does not have
 // returns with every register as it was: so a program asking for one finds it
@@ -9,10 +11,10 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 
 #include "bios/font.h"
 #include "bios/mouse_pointer.h"
+#include "bios/video_services.h"
 #include "dos.h"
 #include "machine/bus.h"
 #include "vga/memory_map.h"
@@ -26,6 +28,8 @@ using pc::ar::modeControl;
 using pc::ar::overscanColor;
 
 constexpr uint8_t modeText80x25 = 0x03;
+constexpr uint8_t modeGraphics640x200 = 0x0E;
+constexpr uint8_t modeGraphics640x350 = 0x10;
 constexpr uint8_t modeGraphics640x480 = 0x12;
 constexpr uint8_t modeKeepMemory = 0x80;  // AL bit 7 of the mode set: display memory not cleared
 
@@ -93,6 +97,44 @@ constexpr VideoMode text80x25 = {
     true,
 };
 
+// 640 x 200 planar graphics, each line scanned twice (CR 9 bit 7), 25 MHz
+// dot clock, 449 lines of 800 dots (70 Hz); 8 x 8 cells, four pages of 16 KB.
+// The palette is the 350- and 480-line modes' one (a VGA BIOS loads the
+// 200-line modes' in the CGA's form with a DAC table to match: the same colours).
+constexpr VideoMode graphics640x200 = {
+    modeGraphics640x200,
+    0x63,
+    {0x03, 0x01, 0x0F, 0x00, 0x06},
+    {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0xBF, 0x1F, 0x00, 0xC0, 0x00, 0x00, 0x00,
+     0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x28, 0x00, 0x96, 0xB9, 0xE3, 0xFF},
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x0F, 0xFF},
+    {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A,
+     0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x01, 0x00, 0x0F, 0x00, 0x00},
+    80,
+    0x4000,
+    24,
+    8,
+    false,
+};
+
+// 640 x 350 planar graphics, 25 MHz dot clock, 449 lines of 800 dots (70
+// Hz); 8 x 14 cells, two pages of 32 KB.
+constexpr VideoMode graphics640x350 = {
+    modeGraphics640x350,
+    0xA3,
+    {0x03, 0x01, 0x0F, 0x00, 0x06},
+    {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0xBF, 0x1F, 0x00, 0x40, 0x00, 0x00, 0x00,
+     0x00, 0x00, 0x00, 0x83, 0x85, 0x5D, 0x28, 0x0F, 0x63, 0xBA, 0xE3, 0xFF},
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x0F, 0xFF},
+    {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A,
+     0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x01, 0x00, 0x0F, 0x00, 0x00},
+    80,
+    0x8000,
+    24,
+    14,
+    false,
+};
+
 // 640 x 480 planar graphics, 25 MHz dot clock, 525 lines of 800 dots.
 constexpr VideoMode graphics640x480 = {
     modeGraphics640x480,
@@ -109,6 +151,10 @@ constexpr VideoMode graphics640x480 = {
     16,
     false,
 };
+
+// The modes the BIOS sets (AH = 0); a mode number it lacks sets nothing.
+constexpr std::array<const VideoMode*, 4> videoModes{&text80x25, &graphics640x200, &graphics640x350,
+                                                     &graphics640x480};
 
 // Reading Input Status 1 sets the attribute flip-flop to "index".
 void resetAttributeFlipFlop() { pc::portIn(pc::inputStatus1Port); }
@@ -166,40 +212,6 @@ void clearTextBuffer() {
         pc::memoryWriteWord(pc::textSegment, static_cast<uint16_t>(offset), blankCell);
 }
 
-// Plane 2 as the CPU reaches it to load a font: planar, at A000, only plane
-// 2 written and read; and back to the text mode's odd/even state.
-void openFontPlane() {
-    pc::writeSequencer(pc::sr::mapMask, 0x04);
-    pc::writeSequencer(pc::sr::memoryMode, 0x06);
-    pc::writeGraphics(pc::gc::readMapSelect, 0x02);
-    pc::writeGraphics(pc::gc::graphicsMode, 0x00);
-    pc::writeGraphics(pc::gc::miscellaneous, 0x04);
-}
-
-void closeFontPlane() {
-    pc::writeSequencer(pc::sr::mapMask, 0x03);
-    pc::writeSequencer(pc::sr::memoryMode, 0x02);
-    pc::writeGraphics(pc::gc::readMapSelect, 0x00);
-    pc::writeGraphics(pc::gc::graphicsMode, 0x10);
-    pc::writeGraphics(pc::gc::miscellaneous, 0x0E);
-}
-
-// Glyph slots are 32 bytes of plane 2, a character map 8 KB; the rows a
-// font does not have are blank.
-constexpr int glyphSlot = 32;
-
-void loadFont(const pc::BiosFont& font, uint16_t mapOffset) {
-    openFontPlane();
-    for (int c = 0; c < 256; ++c) {
-        const std::span<const uint8_t> glyph = font.glyph(static_cast<uint8_t>(c));
-        for (int row = 0; row < glyphSlot; ++row)
-            pc::memoryWrite(pc::displaySegment,
-                            static_cast<uint16_t>(mapOffset + c * glyphSlot + row),
-                            row < font.height ? glyph[static_cast<size_t>(row)] : 0);
-    }
-    closeFontPlane();
-}
-
 void writeBiosData(const VideoMode& mode, uint8_t keepMemory) {
     pc::memoryWrite(pc::biosDataSegment, pc::bdaVideoMode, mode.number);
     pc::memoryWriteWord(pc::biosDataSegment, pc::bdaColumns, mode.columns);
@@ -244,6 +256,7 @@ void setMode(const VideoMode& mode, uint8_t keepMemory) {
         clearDisplayMemory();
     }
     writeBiosData(mode, keepMemory);
+    if (!mode.text) pc::selectGraphicsFont(static_cast<uint8_t>(mode.characterHeight));
     pc::updatePointer();
 }
 
@@ -386,13 +399,27 @@ void videoBios(dos::Regs& regs) {
     case 0x00: {
         const uint8_t al = dos::lo(regs.ax);
         const uint8_t mode = al & ~modeKeepMemory;
-        if (mode == modeGraphics640x480) setMode(graphics640x480, al & modeKeepMemory);
-        else if (mode == modeText80x25) setMode(text80x25, al & modeKeepMemory);
+        for (const VideoMode* m : videoModes)
+            if (m->number == mode) setMode(*m, al & modeKeepMemory);
         break;
     }
+    case 0x01: setCursorType(regs); break;
+    case 0x02: setCursor(regs); break;
+    case 0x03: readCursor(regs); break;
+    case 0x05: selectActivePage(regs); break;
+    case 0x06: scrollWindow(regs, true); break;
+    case 0x07: scrollWindow(regs, false); break;
+    case 0x08: readCharacter(regs); break;
+    case 0x09: writeCharacters(regs, true); break;
+    case 0x0A: writeCharacters(regs, false); break;
+    case 0x0C: pixelService(regs, true); break;
+    case 0x0D: pixelService(regs, false); break;
+    case 0x0E: teletype(regs); break;
     case 0x0F: getMode(regs); break;
     case 0x10: paletteService(regs); break;
+    case 0x11: fontService(regs); break;
     case 0x12: alternateSelect(regs); break;
+    case 0x13: writeString(regs); break;
     case 0x1A: displayCombination(regs); break;
     default: break;
     }

@@ -33,6 +33,11 @@ int run(int (*program)());
 // a program through run.
 std::string settingsHelp();
 
+// For a host tool with messages of its own: `line` on stderr after the
+// tool's name, as a run says what it refuses, a control character in it (a
+// newline in an argument) written as an escape, so that it stays one line.
+void tellUser(const std::string& line);
+
 // For a host tool that calls the library itself, outside a run (pcxtool's
 // info, png and buffer): switches the PC on as run does, with no front end
 // and no screen, and keeps the console's output in the PC instead of echoing

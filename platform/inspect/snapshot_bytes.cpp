@@ -11,10 +11,9 @@ namespace pc {
 namespace {
 
 // The records' sizes added up: bytes of another layout are refused.
-constexpr uint32_t layoutMark =
-    static_cast<uint32_t>(sizeof(Snapshot::frame) + sizeof(BeamPosition) + 2 * sizeof(Registers) +
-                          sizeof(FrameLatch) + sizeof(PictureTiming) + sizeof(ColourTable) +
-                          sizeof(Mouse) + sizeof(PortWrite));
+constexpr uint32_t layoutMark = static_cast<uint32_t>(
+    sizeof(Snapshot::frame) + sizeof(BeamPosition) + 2 * sizeof(Registers) + sizeof(FrameLatch) +
+    sizeof(PictureTiming) + sizeof(ColourTable) + sizeof(Mouse) + sizeof(PortWrite));
 
 class Writer {
 public:

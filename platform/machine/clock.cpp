@@ -99,7 +99,7 @@ void advanceTo(uint64_t target) {
         pollInput();
     }
     m.ns = std::max(m.ns, target);
-    if (realTime) m.frontEnd->waitUntil(m.ns);
+    if (realTime) m.frontEnd->waitBetweenRetraces(m.ns);
     scheduleNextEvent(m);
 }
 

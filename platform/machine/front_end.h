@@ -28,6 +28,10 @@ public:
     // Real time: block until the host clock reaches emulated time `ns`.
     // Headless: nothing, the clock is virtual.
     virtual void waitUntil(uint64_t ns) = 0;
+    // Real time: emulated time has passed to `ns` between two retraces (a
+    // delay, a poll). A front end may leave the wait to the end of the next
+    // retrace, which comes within a frame while the display runs.
+    virtual void waitBetweenRetraces(uint64_t ns) { waitUntil(ns); }
     virtual bool realTime() const = 0;
     // Real time: the host clock in emulated nanoseconds (emulated time is kept
     // from falling behind it). Headless: 0.

@@ -34,6 +34,7 @@ bool enterMode(int16_t mode) {
     pc::GraphicsLibrary& g = state();
     g.mode = mode;
     g.inGraphicsMode = true;
+    g.activePage = g.visualPage = 0;  // the mode set's start address is 0
     return true;
 }
 

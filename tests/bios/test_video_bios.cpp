@@ -114,6 +114,58 @@ TEST_F(VideoBios, Mode12BiosDataArea) {
                     {0x89, false, 0x11}});
 }
 
+// The 200- and 350-line 16-colour modes: the registers of mode 0x12 but for
+// the Miscellaneous Output (sync polarities that tell the monitor the lines)
+// and the CRT controller's vertical timing (449 lines, 70 Hz; 0x0E scans each
+// row twice), and the BIOS data of their pages and character cells.
+struct LowerModeCase {
+    const char* name;
+    uint8_t mode, miscOutput;
+    std::array<uint8_t, pc::cr::count> crtc;
+    std::vector<BdaField> biosData;
+};
+
+const LowerModeCase lowerModes[] = {
+    {"Mode0E",
+     0x0E,
+     0x63,
+     {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0xBF, 0x1F, 0x00, 0xC0, 0x00, 0x00, 0x00,
+      0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x28, 0x00, 0x96, 0xB9, 0xE3, 0xFF},
+     {{0x49, false, 0x0E},
+      {0x4A, true, 80},
+      {0x4C, true, 0x4000},
+      {0x84, false, 24},
+      {0x85, true, 8}}},
+    {"Mode10",
+     0x10,
+     0xA3,
+     {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0xBF, 0x1F, 0x00, 0x40, 0x00, 0x00, 0x00,
+      0x00, 0x00, 0x00, 0x83, 0x85, 0x5D, 0x28, 0x0F, 0x63, 0xBA, 0xE3, 0xFF},
+     {{0x49, false, 0x10},
+      {0x4A, true, 80},
+      {0x4C, true, 0x8000},
+      {0x84, false, 24},
+      {0x85, true, 14}}},
+};
+
+TEST_F(VideoBios, Modes0EAnd10ProgramTheirTimingAndPages) {
+    for (const LowerModeCase& c : lowerModes) {
+        SCOPED_TRACE(c.name);
+        vga().planes[2][0x7FFF] = 0x5A;
+        call(c.mode);
+        const pc::Vga& v = vga();
+        EXPECT_EQ(v.miscOutput, c.miscOutput);
+        for (uint8_t i = 0; i < pc::cr::count; ++i)
+            EXPECT_EQ(vgatest::crtcRegister(v, i), c.crtc[i]) << "CR " << std::hex << int(i);
+        EXPECT_EQ(v.sequencer.memoryMode, 0x06);
+        EXPECT_EQ(v.graphics.miscellaneous, 0x05);
+        EXPECT_EQ(v.attribute.palette[6], 0x14);
+        EXPECT_EQ(v.attribute.modeControl, 0x01);
+        EXPECT_EQ(v.planes[2][0x7FFF], 0) << "display memory cleared";
+        expectBiosData(c.biosData);
+    }
+}
+
 TEST_F(VideoBios, PowerOnAndMode3AreTextMode) {
     std::vector<BdaField> text = {{0x49, false, 3},    {0x4A, true, 80},    {0x4C, true, 0x1000},
                                   {0x4E, true, 0},     {0x60, false, 0x07}, {0x61, false, 0x06},

@@ -66,6 +66,9 @@ const std::vector<TimingCase>& timingCases() {
     static const std::vector<TimingCase> cases = {
         {"Mode03", [] { testsupport::setVideoMode(0x03); }, 720, 400, 70.087, 449, 400},
         {"Mode12", [] { testsupport::setVideoMode(0x12); }, 640, 480, 59.940, 525, 480},
+        // 640 x 200, each row scanned twice: 400 lines of a 449-line frame.
+        {"Mode0E", [] { testsupport::setVideoMode(0x0E); }, 640, 200, 70.086, 449, 400},
+        {"Mode10", [] { testsupport::setVideoMode(0x10); }, 640, 350, 70.086, 449, 350},
         // Text mode in 8-dot characters on the 25 MHz clock: 800 dots, 640 x 400.
         {"Mode03EightDots25MHz",
          [] {

@@ -261,4 +261,27 @@ TEST(MachineRealTime, EmulatedTimeKeepsUpWithTheHostAndWaitsForIt) {
     EXPECT_EQ(pc::framesDone(), 139u) << "every frame of those seconds was processed";
 }
 
+// A real-time front end that tells the waits at the end of a retrace from
+// those a program's delay ends with between two retraces.
+class RetraceWaits : public HostClock {
+public:
+    std::vector<uint64_t> between;
+    void waitBetweenRetraces(uint64_t ns) override { between.push_back(ns); }
+};
+
+TEST(MachineRealTime, ADelayEndsBetweenRetracesAndTheHostIsWaitedForAtEach) {
+    testsupport::quietMachine();
+    auto owned = std::make_unique<RetraceWaits>();
+    RetraceWaits* clock = owned.get();
+    pc::frontEnd() = std::move(owned);
+
+    const uint64_t start = pc::now(), frames = pc::framesDone();
+    pc::advance(100'000'000);
+    EXPECT_EQ(clock->between, std::vector<uint64_t>{start + 100'000'000});
+    const uint64_t retraces = pc::framesDone() - frames;
+    ASSERT_EQ(clock->waits.size(), retraces) << "one wait at the end of each retrace";
+    for (uint64_t k = 0; k < retraces; ++k)
+        EXPECT_EQ(clock->waits[k], textRetraceEnd(frames + k)) << "retrace " << frames + k;
+}
+
 }  // namespace

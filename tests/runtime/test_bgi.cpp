@@ -191,9 +191,9 @@ TEST(GraphicsDriver, InitGraphWithoutTheDriverFailsAfterEveryReset) {
     }
 }
 
-TEST(GraphicsDriver, InitGraphWantsTheDriverRegisteredAndTheVgaHiMode) {
+TEST(GraphicsDriver, InitGraphWantsTheDriverRegisteredAndAVgaMode) {
     testsupport::quietMachine();
-    int16_t gd = bgi::VGA, gm = 1;
+    int16_t gd = bgi::VGA, gm = 3;
     EXPECT_EQ(bgi::registerbgidriver(bgi::EGAVGA_driver), bgi::VGA);
     bgi::initgraph(&gd, &gm, "");
     EXPECT_EQ(gd, bgi::grInvalidMode);

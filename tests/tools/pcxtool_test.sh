@@ -208,6 +208,9 @@ refused "unknown command 'frobnicate'" frobnicate "$file"
 refused "png: wants FILE and OUT" png "$file"
 refused "png: unknown option '--memory'" png "$file" "$work/o" --memory
 refused "info: unexpected argument 'extra'" info "$file" extra
+# A refusal stays one line, whatever the argument or the file's name holds.
+refused '--window wants DX,DY,W,H, not 1\n2' png "$file" "$work/o" --window $'1\n2'
+refused 'cannot open: No such file' png "$work/two"$'\n'"lines.pcx" "$work/o"
 # An option given twice is refused, not taken at its last value.
 refused "show: --at given twice" show "$file" --at 1,1 --at 2,2
 refused "png: --window given twice" png "$file" "$work/o" --window 0,0,1,1 --window 0,0,2,2

@@ -214,13 +214,12 @@ int main(int argc, char** argv) {
         a = parse(args);
         return run(a);
     } catch (const BadArgument& bad) {
-        std::fprintf(stderr, "pcxtool: %s (pcxtool --help shows the usage)\n", bad.message.c_str());
+        pc::tellUser(bad.message + " (pcxtool --help shows the usage)");
     } catch (const pcxtool::Failure& f) {
         const std::string subject = !f.path.empty()        ? f.path
                                     : a.positional.empty() ? ""
                                                            : a.positional[0];
-        if (subject.empty()) std::fprintf(stderr, "pcxtool: %s\n", f.message.c_str());
-        else std::fprintf(stderr, "pcxtool: %s: %s\n", subject.c_str(), f.message.c_str());
+        pc::tellUser(subject.empty() ? f.message : subject + ": " + f.message);
     }
     return pcxtool::exitBad;
 }

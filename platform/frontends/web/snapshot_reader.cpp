@@ -51,8 +51,7 @@ EMSCRIPTEN_KEEPALIVE int readSnapshot(const uint8_t* bytes, size_t length) {
         const pc::Picture p = pc::planePicture(*s, plane, planeShrink);
         reading.planeWidth = p.width;
         reading.planeHeight = p.height;
-        std::transform(p.rgb.begin(), p.rgb.end(), std::back_inserter(reading.planes),
-                       canvasPixel);
+        std::transform(p.rgb.begin(), p.rgb.end(), std::back_inserter(reading.planes), canvasPixel);
     }
     return 1;
 }

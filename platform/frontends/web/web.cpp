@@ -256,6 +256,13 @@ void WebFrontEnd::waitUntil(uint64_t ns) {
     lastYieldMs_ = emscripten_get_now();
 }
 
+// Each turn of the page costs a timer, a promise and the module's stack
+// suspended and resumed: while the display runs, the wait is left to the end
+// of the next retrace, within a frame.
+void WebFrontEnd::waitBetweenRetraces(uint64_t ns) {
+    if (!machine().displayRunning) waitUntil(ns);
+}
+
 void WebFrontEnd::flushConsole() {
     const std::string& bytes = console().bytes;
     if (consoleShown_ >= bytes.size()) return;

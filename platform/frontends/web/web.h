@@ -40,6 +40,7 @@ public:
     void present(const Frame& frame) override;
     bool pollInput() override;
     void waitUntil(uint64_t ns) override;
+    void waitBetweenRetraces(uint64_t ns) override;
     // Both paces wait for the page's clock; only the real one is pulled
     // forward by it (hostNow).
     bool realTime() const override { return true; }
