@@ -18,9 +18,11 @@ namespace pc {
 namespace {
 
 constexpr int rows = 16;
-constexpr int rowBytes = 3;  // 16 pixels at any alignment touch at most 3 bytes
-constexpr int bytesPerLine = screenWidth / 8;
-constexpr uint8_t graphicsMode640x480 = 0x12;
+constexpr int rowBytes = 3;       // 16 pixels at any alignment touch at most 3 bytes
+constexpr int bytesPerLine = 80;  // 640 pixels in each of the 16-colour modes
+
+constexpr uint8_t modeText80x25 = 0x03, modeGraphics640x200 = 0x0E, modeGraphics640x350 = 0x10,
+                  modeGraphics640x480 = 0x12;
 
 // GC 3 bits 3-4.
 constexpr uint8_t functionReplace = 0x00, functionAnd = 0x08, functionXor = 0x18;
@@ -67,14 +69,26 @@ void restoreRegisters(const Registers& r) {
 }
 
 // Where the shape lies in display memory: its rows from `top`, and 3 byte
-// columns from the one holding its left pixel, which is `shift` pixels into it.
+// columns from the one holding its left pixel, which is `shift` pixels into
+// it, on the page at `start` of a screen `lines` high.
 struct Place {
     int top, firstByte, shift;
+    uint16_t start;
+    int lines;
 };
 
-Place placeOf(int left, int top) {
+Place placeOf(int left, int top, uint16_t start, int lines) {
     const int firstByte = left >= 0 ? left / 8 : (left - 7) / 8;
-    return {top, firstByte, left - 8 * firstByte};
+    return {top, firstByte, left - 8 * firstByte, start, lines};
+}
+
+// The pages follow each other by the page size of 0040:004C (16 KB in mode
+// 0x0E, 32 KB in 0x10, 0xA000 in 0x12), as many as fit in a plane's 64 KB.
+uint16_t pageSize() { return memoryReadWord(biosDataSegment, bdaPageSize); }
+
+bool hasPage(uint16_t page) {
+    const uint32_t size = pageSize();
+    return size != 0 && (uint32_t{page} + 1) * size <= 0x10000;
 }
 
 // The bits of a row word that fall into byte column k of the place.
@@ -93,8 +107,8 @@ void forEachByte(const Place& place, F f) {
         if (column < 0 || column >= bytesPerLine || cover == 0) continue;
         for (int row = 0; row < rows; ++row) {
             const int y = place.top + row;
-            if (y < 0 || y >= screenHeight) continue;
-            f(row, k, static_cast<uint16_t>(y * bytesPerLine + column), cover);
+            if (y < 0 || y >= place.lines) continue;
+            f(row, k, static_cast<uint16_t>(place.start + y * bytesPerLine + column), cover);
         }
     }
 }
@@ -119,8 +133,13 @@ void combine(const Place& place, const std::array<uint16_t, rows>& masks, uint8_
     });
 }
 
-void draw(MousePointer& p, int left, int top) {
-    const Place place = placeOf(left, top);
+// On the driver's page (service 0x1D), not the one the BIOS or the CRT
+// controller shows: a program that flips pages moves the pointer itself.
+void draw(MousePointer& p, const Mouse& mouse) {
+    const int left = mouse.x - p.hotX, top = mouse.y - p.hotY;
+    const uint16_t start = static_cast<uint16_t>(mouse.page * pageSize());
+    const int lines = driverScreen().height;
+    const Place place = placeOf(left, top, start, lines);
     save(p, place);
     writeGraphics(gc::enableSetReset, 0x00);
     writeMapMask(0x0F);
@@ -129,10 +148,12 @@ void draw(MousePointer& p, int left, int top) {
     p.drawn = true;
     p.left = left;
     p.top = top;
+    p.pageStart = start;
+    p.lines = lines;
 }
 
 void erase(MousePointer& p) {
-    const Place place = placeOf(p.left, p.top);
+    const Place place = placeOf(p.left, p.top, p.pageStart, p.lines);
     writeGraphics(gc::enableSetReset, 0x00);
     writeGraphics(gc::graphicsMode, 0x00);
     writeGraphics(gc::dataRotate, functionReplace);
@@ -148,15 +169,16 @@ void erase(MousePointer& p) {
 }
 
 bool shown(const Mouse& mouse) {
-    return mouse.installed && mouse.cursorLevel == 0 &&
-           memoryRead(biosDataSegment, bdaVideoMode) == graphicsMode640x480;
+    return mouse.installed && mouse.cursorLevel == 0 && driverScreen().planar &&
+           hasPage(mouse.page);
 }
 
 // The screen shows the pointer where the state says, or no pointer.
 bool settled(const Mouse& mouse) {
     const MousePointer& p = mouse.pointer;
     if (!shown(mouse)) return !p.drawn;
-    return p.drawn && p.left == mouse.x - p.hotX && p.top == mouse.y - p.hotY;
+    return p.drawn && p.left == mouse.x - p.hotX && p.top == mouse.y - p.hotY &&
+           p.pageStart == mouse.page * pageSize();
 }
 
 // A change that arrives while the pointer is being drawn (the host mouse
@@ -165,6 +187,16 @@ bool settled(const Mouse& mouse) {
 constexpr int rounds = 4;
 
 }  // namespace
+
+DriverScreen driverScreen() {
+    switch (memoryRead(biosDataSegment, bdaVideoMode)) {
+    case modeText80x25: return {640, 200, false};
+    case modeGraphics640x200: return {640, 200, true};
+    case modeGraphics640x350: return {640, 350, true};
+    case modeGraphics640x480: return {640, 480, true};
+    default: return {640, 480, false};
+    }
+}
 
 void loadStandardPointer(MousePointer& p) {
     p.hotX = p.hotY = 0;
@@ -189,7 +221,7 @@ void updatePointer() {
     const Registers registers = saveRegisters();
     for (int round = 0; round < rounds && !settled(mouse); ++round) {
         if (p.drawn) erase(p);
-        if (shown(mouse)) draw(p, mouse.x - p.hotX, mouse.y - p.hotY);
+        if (shown(mouse)) draw(p, mouse);
     }
     restoreRegisters(registers);
     p.busy = false;

@@ -192,7 +192,7 @@ TEST_F(MousePointer, IsNotDrawnInTextModeAndComesBackAfterAGraphicsModeSet) {
     mouseCall(0x01);
     testsupport::setVideoMode(0x03);
     const Planes text = pc::vga().planes;
-    pc::mouseMovedTo(100, 100);
+    mouseCall(0x04, 0, 100, 100);  // the range is still the one the reset set
     EXPECT_EQ(screentest::firstDifference(text), "") << "nothing drawn in text mode";
 
     // The mode set clears the screen; the pointer is drawn on the new one,
