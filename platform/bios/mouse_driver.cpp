@@ -23,10 +23,12 @@ constexpr uint16_t buttonReleases = 0x0006;
 constexpr uint16_t setHorizontalRange = 0x0007;
 constexpr uint16_t setVerticalRange = 0x0008;
 constexpr uint16_t setGraphicsPointer = 0x0009;
+constexpr uint16_t setTextPointer = 0x000A;
 constexpr uint16_t setDisplayPage = 0x001D;
 constexpr uint16_t getDisplayPage = 0x001E;
 
 constexpr uint16_t driverInstalled = 0xFFFF;
+constexpr uint16_t softwareTextPointer = 0;  // BX of service 0x0A
 constexpr uint16_t buttonCount = 2;
 constexpr uint16_t buttonBits = 0x0007;  // left, right, middle
 
@@ -131,6 +133,12 @@ void mouseDriver(dos::Regs& regs) {
     case setGraphicsPointer:
         removePointer();
         setPointerShape(mouse.pointer, regs);
+        break;
+    case setTextPointer:
+        if (regs.bx != softwareTextPointer) break;
+        removePointer();
+        mouse.pointer.textScreenMask = regs.cx;
+        mouse.pointer.textCursorMask = regs.dx;
         break;
     case setDisplayPage:
         removePointer();

@@ -1,7 +1,8 @@
 // The mouse driver in each video mode the BIOS sets: the screen a reset
 // takes from the mode (its ranges, the pointer in the middle, host motion
-// scaled to it), and the graphics pointer drawn on the driver's page of the
-// 16-colour modes and put back, checked pixel by pixel against display memory.
+// scaled to it), the graphics pointer drawn on the driver's page of the
+// 16-colour modes and put back, checked pixel by pixel against display memory,
+// and the text pointer of mode 3 against the text buffer's words.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "bios/mouse_driver.h"
+#include "machine/bus.h"
 #include "machine/machine.h"
 #include "machine_fixture.h"
 #include "screen_support.h"
@@ -28,17 +30,16 @@ struct ModeCase {
     const char* name;
     uint8_t mode;
     int width, height;
-    bool graphics;  // the driver draws its graphics pointer
     int pageBytes, pages;
 };
 
 void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.name; }
 
 const ModeCase modes[] = {
-    {"Text80x25", 0x03, 640, 200, false, 0x1000, 8},
-    {"Graphics640x200", 0x0E, 640, 200, true, 0x4000, 4},
-    {"Graphics640x350", 0x10, 640, 350, true, 0x8000, 2},
-    {"Graphics640x480", 0x12, 640, 480, true, 0xA000, 1},
+    {"Text80x25", 0x03, 640, 200, 0x1000, 8},
+    {"Graphics640x200", 0x0E, 640, 200, 0x4000, 4},
+    {"Graphics640x350", 0x10, 640, 350, 0x8000, 2},
+    {"Graphics640x480", 0x12, 640, 480, 0xA000, 1},
 };
 
 class MouseInMode : public ::testing::TestWithParam<ModeCase> {
@@ -113,16 +114,19 @@ Planes withPointer(const Planes& background, const Shape& s, int x, int y, size_
             const int sx = x - s.hotX + col, sy = y - s.hotY + row;
             if (sx < 0 || sy < 0 || sx >= 640 || sy >= lines) continue;
             const size_t offset = start + static_cast<size_t>(sy * 80 + sx / 8);
-            const int keep = s.screen[row] >> (15 - col) & 1, flip = s.cursor[row] >> (15 - col) & 1;
+            const int keep = s.screen[row] >> (15 - col) & 1,
+                      flip = s.cursor[row] >> (15 - col) & 1;
             const int c = pixelAt(background, offset, sx % 8);
             setPixelAt(screen, offset, sx % 8, (keep ? c : 0) ^ (flip ? 15 : 0));
         }
     return screen;
 }
 
+using GraphicsPointerInMode = MouseInMode;
+
 // Every page of the mode and one past its last: the pointer drawn on the
 // driver's page alone, across every edge of the screen, and put back.
-TEST_P(MouseInMode, PointerIsDrawnOnTheDriversPageAndPutBack) {
+TEST_P(GraphicsPointerInMode, IsDrawnOnTheDriversPageAndPutBack) {
     const ModeCase& m = GetParam();
     std::mt19937 random(static_cast<uint32_t>(m.mode));
     for (int page = 0; page <= m.pages; ++page) {
@@ -139,7 +143,7 @@ TEST_P(MouseInMode, PointerIsDrawnOnTheDriversPageAndPutBack) {
         mouseCall(0x1D, static_cast<uint16_t>(page));
         EXPECT_EQ(mouseCall(0x1E).bx, page);
         mouseCall(0x01);
-        const bool drawn = m.graphics && page < m.pages;
+        const bool drawn = page < m.pages;
         const size_t start = static_cast<size_t>(page * m.pageBytes);
         const struct {
             int x, y;
@@ -157,7 +161,76 @@ TEST_P(MouseInMode, PointerIsDrawnOnTheDriversPageAndPutBack) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, MouseInMode, ::testing::ValuesIn(modes),
-                         [](const auto& param) { return std::string(param.param.name); });
+const auto modeName = [](const auto& param) { return std::string(param.param.name); };
+INSTANTIATE_TEST_SUITE_P(Modes, MouseInMode, ::testing::ValuesIn(modes), modeName);
+INSTANTIATE_TEST_SUITE_P(Modes, GraphicsPointerInMode, ::testing::ValuesIn(modes + 1, modes + 4),
+                         modeName);
+
+// The text buffer's 16K words, 8 pages of 80 x 25 cells.
+constexpr int textWords = 0x4000;
+
+std::vector<uint16_t> textBuffer() {
+    std::vector<uint16_t> words(textWords);
+    for (int i = 0; i < textWords; ++i)
+        words[static_cast<size_t>(i)] =
+            pc::memoryReadWord(pc::textSegment, static_cast<uint16_t>(2 * i));
+    return words;
+}
+
+struct TextCase {
+    const char* name;
+    bool setMasks;
+    uint16_t screenMask, cursorMask;
+};
+
+void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
+
+class TextPointer : public ::testing::TestWithParam<TextCase> {
+protected:
+    void SetUp() override {
+        testsupport::quietMachine();
+        testsupport::setVideoMode(0x03);
+        std::mt19937 random(5);
+        for (int i = 0; i < textWords; ++i)
+            pc::memoryWriteWord(pc::textSegment, static_cast<uint16_t>(2 * i),
+                                static_cast<uint16_t>(random()));
+    }
+};
+
+// The cell under the position, (x / 8, y / 8) on the driver's page, becomes
+// (word AND screen mask) XOR cursor mask, and gets its word back.
+TEST_P(TextPointer, InvertsTheCellUnderThePositionAndPutsItBack) {
+    const TextCase& c = GetParam();
+    const std::vector<uint16_t> before = textBuffer();
+    for (int page = 0; page <= 8; ++page) {
+        mouseCall(0x00);
+        if (c.setMasks) mouseCall(0x0A, 0, c.screenMask, c.cursorMask);
+        mouseCall(0x1D, static_cast<uint16_t>(page));
+        mouseCall(0x01);
+        const struct {
+            int x, y;
+        } places[] = {{320, 100}, {0, 0}, {639, 199}, {13, 21}, {7, 8}, {632, 0}};
+        for (const auto& at : places) {
+            mouseCall(0x04, 0, static_cast<uint16_t>(at.x), static_cast<uint16_t>(at.y));
+            std::vector<uint16_t> expected = before;
+            if (page < 8) {
+                uint16_t& w =
+                    expected[static_cast<size_t>(page * 0x800 + at.y / 8 * 80 + at.x / 8)];
+                w = static_cast<uint16_t>((w & c.screenMask) ^ c.cursorMask);
+            }
+            ASSERT_EQ(textBuffer(), expected)
+                << "page " << page << " at (" << at.x << ", " << at.y << ")";
+        }
+        mouseCall(0x02);
+        ASSERT_EQ(textBuffer(), before) << "page " << page << " hidden";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Masks, TextPointer,
+    ::testing::Values(TextCase{"ColoursInvertedAfterAReset", false, 0xFFFF, 0x7700},
+                      TextCase{"ACharacterOfItsOwn", true, 0x00FF, 0x14FB},
+                      TextCase{"AttributeKeptCharacterFlipped", true, 0xFF00, 0x00FF}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
