@@ -118,12 +118,23 @@ picture=$(window GUIDE_RASTER_BARS)
 [ -n "$picture" ] || fail "no window appeared: $(cat "$work/err")"
 # The frames written so far, in the folder the recording fills until it is complete.
 frames() { ls "$work"/.frames.unfinished-*/frame_*.png 2>/dev/null | wc -l; }
-# frames_settle: the count once it has stayed the same for half a second.
+# frames_settle: the count once it has stayed the same for a second and a
+# half (a loaded machine under the sanitizers can take half a second a frame).
 frames_settle() {
-    local before after
+    local before after still=0
     after=$(frames)
-    while sleep 0.5; before=$after; after=$(frames); [ "$before" != "$after" ]; do :; done
+    while [ $still -lt 3 ]; do
+        sleep 0.5
+        before=$after
+        after=$(frames)
+        if [ "$before" = "$after" ]; then still=$((still + 1)); else still=0; fi
+    done
     echo "$after"
+}
+# frames_reach N: the settled count, once there are N frames or 20 s went by.
+frames_reach() {
+    for _ in $(seq 200); do [ "$(frames)" -ge "$1" ] && break; sleep 0.1; done
+    frames_settle
 }
 paused_title='^GUIDE_RASTER_BARS \(paused\)$'
 sleep 1
@@ -134,7 +145,8 @@ sleep 1
 xdotool search --name "$paused_title" >/dev/null || fail "the title does not say paused"
 for step in 1 2 3; do
     press "$(xdotool search --name "$paused_title" | head -n 1)" ctrl+F10
-    [ "$(frames_settle)" = $((paused + step)) ] || fail "step $step: $(frames) frames, not $((paused + step))"
+    [ "$(frames_reach $((paused + step)))" = $((paused + step)) ] ||
+        fail "step $step: $(frames) frames, not $((paused + step))"
 done
 # The Step button of the inspector's window.
 paused_window=$(xdotool search --name "$paused_title" | head -n 1)
@@ -146,10 +158,12 @@ timeout 20 xdotool search --sync --onlyvisible --name "^GUIDE_RASTER_BARS inspec
 eval "$(xdotool getwindowgeometry --shell "$inspector")"
 # The pointer over the button first, so that the window has it when the click comes.
 xdotool mousemove $((X + bx + bw / 2)) $((Y + by + bh / 2)) && sleep 0.3 && xdotool click 1
-[ "$(frames_settle)" = $((paused + 4)) ] || fail "the Step button: $(frames) frames, not $((paused + 4))"
+[ "$(frames_reach $((paused + 4)))" = $((paused + 4)) ] ||
+    fail "the Step button: $(frames) frames, not $((paused + 4))"
 sleep 2
 before=$(frames)
 press "$inspector" ctrl+F11
+for _ in $(seq 200); do [ "$(frames)" -gt "$before" ] && break; sleep 0.1; done
 sleep 0.5
 after=$(frames)
 # Paused for seconds: a burst would record more than a hundred frames at once.
