@@ -18,6 +18,13 @@ namespace {
 // polls 0x3DA miss the 64 us retrace pulse.
 constexpr uint64_t hostLagAllowanceNs = 5'000'000;
 
+// Where emulated time must be by the host's clock: no further behind it than
+// the allowance.
+uint64_t hostPull(const pc::Machine& m) {
+    const uint64_t host = m.frontEnd->hostNow();
+    return host > hostLagAllowanceNs ? host - hostLagAllowanceNs : 0;
+}
+
 // A stop the host asked for, from a signal handler. The host's request, not
 // the PC's state: it outlives a reset of the machine.
 std::atomic<int> stopSignal{0};
@@ -66,13 +73,10 @@ void countAccesses(bool on) {
 
 void advance(uint64_t ns) { advanceTo(machine().ns + ns); }
 
-void advanceTo(uint64_t target) {
+void advanceTo(uint64_t requested) {
     Machine& m = machine();
     const bool realTime = m.frontEnd && m.frontEnd->realTime();
-    if (realTime) {
-        const uint64_t host = m.frontEnd->hostNow();
-        if (host > hostLagAllowanceNs) target = std::max(target, host - hostLagAllowanceNs);
-    }
+    uint64_t target = realTime ? std::max(requested, hostPull(m)) : requested;
     // Invariant: the retrace of frame framesDone has not ended by m.ns; its
     // start has been latched if m.ns is past it; the next timer interrupt is
     // later than m.ns. The events up to the target come in their order.
@@ -97,6 +101,10 @@ void advanceTo(uint64_t target) {
         // The front end may feed the mouse driver, whose pointer costs bus time.
         scheduleNextEvent(m);
         pollInput();
+        // A pause held in pollInput takes the host's clock up from here: the
+        // time it lagged by before is not made up in frames the program
+        // gets no turn in.
+        if (target > requested) target = std::max(requested, std::min(target, hostPull(m)));
     }
     m.ns = std::max(m.ns, target);
     if (realTime) m.frontEnd->waitBetweenRetraces(m.ns);

@@ -261,6 +261,30 @@ TEST(MachineRealTime, EmulatedTimeKeepsUpWithTheHostAndWaitsForIt) {
     EXPECT_EQ(pc::framesDone(), 139u) << "every frame of those seconds was processed";
 }
 
+// A real-time front end paused in its first poll, which takes the host's
+// clock up from where the PC stands, as the window's inspector does.
+class PausedAtFirstPoll : public HostClock {
+public:
+    bool pollInput() override {
+        if (polls == 0) host = pc::now();
+        return HostClock::pollInput();
+    }
+};
+
+// The lag the pause came in is not made up afterwards in frames that the
+// program, waiting in its one bus access, gets no turn in.
+TEST(MachineRealTime, APauseDropsTheLagItCameIn) {
+    testsupport::quietMachine();
+    auto owned = std::make_unique<PausedAtFirstPoll>();
+    PausedAtFirstPoll* clock = owned.get();
+    pc::frontEnd() = std::move(owned);
+
+    const uint64_t frames = pc::framesDone();
+    clock->host = 2'000'000'000;
+    pc::advance(1'000);
+    EXPECT_EQ(pc::framesDone(), frames + 1) << "frames run on after the pause";
+}
+
 // A real-time front end that tells the waits at the end of a retrace from
 // those a program's delay ends with between two retraces.
 class RetraceWaits : public HostClock {
