@@ -4,7 +4,8 @@
 # (BIN), headless (host time of the same emulated seconds, the least of
 # several runs each, taken in turns) and in the window (the CPU time the
 # kernel counts in /proc/PID/schedstat, both windows animating at once in
-# one Xvfb). Prints each time and the ratio, this build's over the base's.
+# one Xvfb, in each order). Prints each time and the ratio, this build's over
+# the base's (in the window, the geometric mean of the two orders').
 # --briefly: short runs, only to keep the script working (run_briefly.sh).
 # Usage: inspector_closed.sh BASE_BIN BIN [--briefly]
 set -u
@@ -36,16 +37,28 @@ command -v Xvfb >/dev/null || { echo "window: Xvfb is not installed"; exit 0; }
 source "$(dirname "$0")/../tests/support/xvfb.sh"
 start_xvfb "$work" || { echo "Xvfb did not start"; exit 1; }
 cpuNs() { local stat; stat=$(cat /proc/$1/schedstat) || return 1; echo "${stat%% *}"; }
-VGAPC_FRONTEND=window VGAPC_SCALE=1 "$base" >/dev/null 2>&1 &
-basePid=$!
-VGAPC_FRONTEND=window VGAPC_SCALE=1 "$this" >/dev/null 2>&1 &
-program_pid=$!
-sleep 1  # start-up and the first frames
-baseBefore=$(cpuNs $basePid) thisBefore=$(cpuNs $program_pid)
-sleep $windowSeconds
-baseAfter=$(cpuNs $basePid) thisAfter=$(cpuNs $program_pid)
-kill $basePid 2>/dev/null
-wait $basePid 2>/dev/null
-awk -v a=$((baseAfter - baseBefore)) -v b=$((thisAfter - thisBefore)) -v s=$windowSeconds 'BEGIN {
-    printf "window, %d s side by side: base %.1f ms of CPU (%.2f %% of a core), this %.1f ms (%.2f %%): %.3fx\n",
-        s, a / 1e6, a / 1e7 / s, b / 1e6, b / 1e7 / s, b / a }'
+# side_by_side FIRST SECOND: both animating at once for windowSeconds; the CPU
+# nanoseconds of each, "first second". The one started second is shown on
+# top and costs a few per cent more, so each order is run once.
+side_by_side() {
+    VGAPC_FRONTEND=window VGAPC_SCALE=1 "$1" >/dev/null 2>&1 &
+    local firstPid=$!
+    VGAPC_FRONTEND=window VGAPC_SCALE=1 "$2" >/dev/null 2>&1 &
+    program_pid=$!
+    sleep 1  # start-up and the first frames
+    local firstBefore secondBefore firstAfter secondAfter
+    firstBefore=$(cpuNs $firstPid) && secondBefore=$(cpuNs $program_pid) || return 1
+    sleep $windowSeconds
+    firstAfter=$(cpuNs $firstPid) && secondAfter=$(cpuNs $program_pid) || return 1
+    echo $((firstAfter - firstBefore)) $((secondAfter - secondBefore))
+    kill $firstPid $program_pid 2>/dev/null
+    wait $firstPid $program_pid 2>/dev/null
+    program_pid=""
+}
+side_by_side "$base" "$this" >"$work/cpu" && read -r baseFirst thisSecond <"$work/cpu" &&
+    side_by_side "$this" "$base" >"$work/cpu" && read -r thisFirst baseSecond <"$work/cpu" ||
+    { echo "window: a program ended before its time"; exit 1; }
+awk -v a=$((baseFirst + baseSecond)) -v b=$((thisFirst + thisSecond)) -v s=$windowSeconds \
+    -v x1=$thisSecond -v y1=$baseFirst -v x2=$thisFirst -v y2=$baseSecond 'BEGIN {
+    printf "window, %d s side by side in each order: base %.1f ms of CPU (%.2f %% of a core), this %.1f ms (%.2f %%): %.3fx (%.3fx started second, %.3fx first)\n",
+        s, a / 2e6, a / 2e7 / s, b / 2e6, b / 2e7 / s, sqrt((x1 / y1) * (x2 / y2)), x1 / y1, x2 / y2 }'

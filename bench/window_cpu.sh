@@ -6,8 +6,10 @@
 # animation, and the steps it makes in those seconds are counted too. With
 # MOVE_POINTER=yes xdotool moves the pointer round the window 100 times a
 # second throughout, and the frames of that time are counted (for
-# guide_cursor_paint, every move it draws is one image put).
-# Usage: [MOVE_POINTER=yes] window_cpu.sh BIN_DIR [SECONDS] [PROGRAM]
+# guide_cursor_paint, every move it draws is one image put). With
+# INSPECTOR=open the inspector's window is opened first (Ctrl+F12), and the
+# seconds are counted from then.
+# Usage: [MOVE_POINTER=yes] [INSPECTOR=open] window_cpu.sh BIN_DIR [SECONDS] [PROGRAM]
 set -u
 bin=$1
 seconds=${2:-10}
@@ -22,6 +24,13 @@ start_xvfb "$work" || { echo "Xvfb did not start"; exit 1; }
 VGAPC_FRONTEND=window VGAPC_SCALE="${VGAPC_SCALE:-1}" VGAPC_STATS="$work/stats" "$demo" >/dev/null &
 program_pid=$!
 sleep 1  # start-up and the first frame
+if [ "${INSPECTOR:-}" = open ]; then
+    window=$(xdotool search --name "^${program^^}\$" | head -n 1)
+    xdotool windowfocus --sync "$window" key ctrl+F12
+    timeout 10 xdotool search --sync --name "^${program^^} inspector\$" >/dev/null ||
+        { echo "the inspector did not open"; exit 1; }
+    sleep 1
+fi
 
 ticks() {  # utime + stime of the program, in clock ticks
     local stat

@@ -12,7 +12,11 @@ faces, every glyph by the same rule: the characters that join their
 neighbours (0xB0-0xDF: shades, box drawing and blocks) from the 16-pixel
 face, rows 2, 3+4, 5, 6+7, 8, 9+10, 11 and 13 (a "+" is the rows' dots
 together), the others from the 12-pixel face (6 dots wide, put one dot in
-from the left), rows 2, 3, 4, 5+6, 7, 8, 9 and 10+11.
+from the left): its body, rows 2 to 9, with the two adjacent rows of it that
+differ in the fewest dots joined (rows that are both blank not counted; of
+equals, the pair nearest 5+6, then the higher), and its descender, 10+11.
+Joining the rows most alike keeps each glyph's strokes: a diagonal (N, И)
+or a waist (8, м) stays where a fixed pair would blot it out.
 
 The file is read with this script's own reader of the PCF format (the X11
 font server's binary format, as its documentation describes it); the tests
@@ -158,7 +162,15 @@ def merged(rows, groups):
 
 JOINING = range(0xB0, 0xE0)
 FROM_16 = [[2], [3, 4], [5], [6, 7], [8], [9, 10], [11], [13]]
-FROM_12 = [[2], [3], [4], [5, 6], [7], [8], [9], [10, 11]]
+
+
+def body_join(rows):
+    """The 12-pixel face's rows 2 to 9 and 10+11 with the pair (i, i + 1) of
+    the body that differs in the fewest dots joined."""
+    costs = [(bin(rows[i] ^ rows[i + 1]).count('1'), abs(i - 5), i) for i in range(2, 9)
+             if rows[i] or rows[i + 1]]
+    i = min(costs)[2] if costs else 5
+    return [[r] for r in range(2, i)] + [[i, i + 1]] + [[r] for r in range(i + 2, 10)] + [[10, 11]]
 
 
 def font_8x8(face16, face12):
@@ -167,7 +179,8 @@ def font_8x8(face16, face12):
         if c in JOINING:
             glyphs.append(merged(glyph_of(face16, c, 8), FROM_16))
         else:
-            glyphs.append([row << 1 for row in merged(glyph_of(face12, c, 6), FROM_12)])
+            rows = glyph_of(face12, c, 6)
+            glyphs.append([row << 1 for row in merged(rows, body_join(rows))])
     return glyphs
 
 
@@ -193,11 +206,14 @@ def main():
               '// Copyright (c) 2010-2014 Dimitar Toshkov Zhekov, with Reserved Font Name\n'
               '// "Terminus Font"; this modified version, under the SIL Open Font License 1.1\n'
               '// (platform/bios/font_licence.txt), is the emulated BIOS\'s character set.\n'
-              '#include "bios/font.h"\n\nnamespace pc {\n\nnamespace {\n\n')
+              '#include "bios/font.h"\n\nnamespace pc {\n\nnamespace {\n\n'
+              '// One glyph a line, its rows from the top.\n'
+              '// clang-format off\n')
     emit(out, 'glyphs8x16', 16, font_as_is(face16))
     emit(out, 'glyphs8x14', 14, font_as_is(face14))
     emit(out, 'glyphs8x8', 8, font_8x8(face16, face12))
-    out.write('}  // namespace\n\n'
+    out.write('// clang-format on\n\n'
+              '}  // namespace\n\n'
               'const BiosFont font8x16{16, glyphs8x16};\n'
               'const BiosFont font8x14{14, glyphs8x14};\n'
               'const BiosFont font8x8{8, glyphs8x8};\n\n'

@@ -1,8 +1,10 @@
 // The inspector panel of a program's page: what the program's module hands
-// it at each frame's end while it is open (the snapshot as JSON, with the
-// registers already decoded into their texts, and display memory as
-// pictures) laid out beside the screen; and the visitor's pause, step and
-// resume handed back to the module. It decodes nothing itself.
+// it at each frame's end while it is open, the snapshot as bytes, read out by
+// the pages' reader of snapshots (snapshot_reader.js, a module of its own,
+// loaded when the panel first opens) into its JSON, with the registers
+// decoded into their texts, and display memory as pictures, laid out beside
+// the screen; and the visitor's pause, step and resume handed back to the
+// program's module. It decodes nothing itself.
 'use strict';
 
 function createInspector(onToggle) {
@@ -40,13 +42,22 @@ function createInspector(onToggle) {
         s.title = rgb;
         return s;
     }
+    // The pictures of display memory, made once and drawn anew each time:
+    // canvases made afresh at every snapshot cost the page more than all the rest.
+    const pictures = new Map();
     function picture(bytes, width, height, label) {
-        const canvas = element('canvas');
-        canvas.width = width;
-        canvas.height = height;
-        canvas.setAttribute('aria-label', label);
-        const image = new ImageData(new Uint8ClampedArray(bytes), width, height);
-        canvas.getContext('2d').putImageData(image, 0, 0);
+        let canvas = pictures.get(label);
+        if (!canvas) {
+            canvas = element('canvas');
+            canvas.setAttribute('aria-label', label);
+            pictures.set(label, canvas);
+        }
+        if (canvas.width !== width || canvas.height !== height) {
+            canvas.width = width;
+            canvas.height = height;
+        }
+        const pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length);
+        canvas.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
         return canvas;
     }
 
@@ -92,8 +103,8 @@ function createInspector(onToggle) {
         const grid = element('div', undefined, 'planes');
         const size = planeWidth * planeHeight * 4;
         for (let p = 0; p < 4; ++p)
-            grid.append(picture(planes.slice(p * size, (p + 1) * size), planeWidth, planeHeight,
-                                `plane ${p}`));
+            grid.append(picture(planes.subarray(p * size, (p + 1) * size), planeWidth,
+                                planeHeight, `plane ${p}`));
         content.append(grid);
     }
 
@@ -124,6 +135,54 @@ function createInspector(onToggle) {
         content.append(list);
     }
 
+    // The reader, once loaded, from the family of modules the page loaded the
+    // program's from; the latest snapshot waits for it. While the clock runs
+    // the panel asks for a snapshot at most every runningEveryMs: laid out
+    // anew at the frames' rate, it would take the page's whole time. Paused,
+    // each step's frame comes.
+    const runningEveryMs = 200;
+    let reader = null, loading = false, waiting = null, tookAtMs = -Infinity;
+    let paused = false;
+    function loadReader() {
+        loading = true;
+        const name = 'snapshot_reader' +
+            (document.body.dataset.module.endsWith('.asyncify') ? '.asyncify' : '');
+        const script = element('script');
+        script.src = `${name}.js`;
+        script.onload = () => createSnapshotReader().then(module => {
+            reader = module;
+            showWaiting();
+        });
+        script.onerror = () => { clock.textContent = `${script.src} did not load`; };
+        document.body.append(script);
+    }
+    function showWaiting() {
+        if (!reader || !waiting) return;
+        const bytes = waiting;
+        waiting = null;
+        const at = reader._malloc(bytes.length);
+        reader.HEAPU8.set(bytes, at);
+        const read = reader._readSnapshot(at, bytes.length);
+        reader._free(at);
+        if (!read) return;
+        const heap = reader.HEAPU8;
+        const bytesAt = (pointer, length) => heap.subarray(pointer, pointer + length);
+        const json = bytesAt(reader._readingJson(), reader._readingJsonLength());
+        const width = reader._readingWidth(), height = reader._readingHeight();
+        const planeWidth = reader._readingPlaneWidth(), planeHeight = reader._readingPlaneHeight();
+        inspector.show(JSON.parse(new TextDecoder().decode(json)),
+                       bytesAt(reader._readingColour(), width * height * 4), width, height,
+                       bytesAt(reader._readingPlanes(), 4 * planeWidth * planeHeight * 4),
+                       planeWidth, planeHeight);
+    }
+    inspector.wants = () => paused || performance.now() >= tookAtMs + runningEveryMs;
+    inspector.take = bytes => {
+        tookAtMs = performance.now();
+        waiting = bytes;
+        if (reader) showWaiting();
+        else if (!loading) loadReader();
+    };
+
     inspector.show = (s, colour, width, height, planes, planeWidth, planeHeight) => {
         inspector.shown = s;
         panel.dataset.frame = s.frame;
@@ -146,16 +205,22 @@ function createInspector(onToggle) {
         onToggle();
     }
     button.addEventListener('click', toggle);
-    document.getElementById('pause').addEventListener('click', () => inspector.commands.push(pauseCommand));
-    document.getElementById('step').addEventListener('click', () => inspector.commands.push(stepCommand));
-    document.getElementById('resume').addEventListener('click', () => inspector.commands.push(resumeCommand));
-    // The window's keys: Ctrl+F12 the panel, Ctrl+F11 pause and resume, Ctrl+F10 a step.
-    let paused = false;
+    // The clock as the visitor left it: Ctrl+F11 pauses or resumes it.
+    function command(c) {
+        paused = c !== resumeCommand;
+        inspector.commands.push(c);
+    }
+    document.getElementById('pause').addEventListener('click', () => command(pauseCommand));
+    document.getElementById('step').addEventListener('click', () => command(stepCommand));
+    document.getElementById('resume').addEventListener('click', () => command(resumeCommand));
+    // The window's keys: Ctrl+F12 the panel, Ctrl+F11 pause and resume, Ctrl+F10 a step
+    // while the panel is open or the clock paused (else it is the program's, as the
+    // BIOS gives Ctrl+F10 to every program); with Alt they are the desktop's.
     document.addEventListener('keydown', event => {
         if (!event.ctrlKey || event.altKey || event.metaKey) return;
         if (event.code === 'F12') toggle();
-        else if (event.code === 'F11') inspector.commands.push((paused = !paused) ? pauseCommand : resumeCommand);
-        else if (event.code === 'F10') inspector.commands.push(stepCommand);
+        else if (event.code === 'F11') command(paused ? resumeCommand : pauseCommand);
+        else if (event.code === 'F10' && (inspector.open || paused)) command(stepCommand);
         else return;
         event.preventDefault();
         event.stopImmediatePropagation();

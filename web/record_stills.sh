@@ -52,6 +52,21 @@ still guide_shapes 1500 last "$frame"
 still guide_text 1500 last "$frame"
 still guide_viewport 1500 last "$frame"
 still guide_pages 1500 last "$frame"
+still guide_printing 1500 last "$frame"
+# The text screen's first whole frame, its blinking line and cursor shown,
+# sampled to the index's 640 x 480 as a GIF frame is (the cells' ninth
+# column dropped, every fifth row twice).
+still guide_text_screen 1900 1 "$frame"
+/usr/bin/python3 - "$out/guide_text_screen.png" <<'PY'
+import sys
+from PIL import Image
+text = Image.open(sys.argv[1]).convert("RGB")
+w, h = text.size
+src = text.load()
+still = Image.new("RGB", (640, 480))
+still.putdata([src[x * w // 640, y * h // 480] for y in range(480) for x in range(640)])
+still.save(sys.argv[1])
+PY
 still guide_display_start 5000 100 "$frame"
 still guide_dissolve 1500 last "$frame"
 still guide_cursor 2800 last "$frame" VGAPC_MOUSE=300:320:240,1000:180:150,1600:470:330

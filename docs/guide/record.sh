@@ -28,9 +28,12 @@ still span 2000
 still shapes 1500
 still text 1500
 still viewport 1500
+still printing 1500
+still text_screen 1900
 animation palette 2400
 animation pages 2000
 animation display_start 5000
 animation dissolve 1500
+animation text_screen 2500
 animation cursor 2800 \
     VGAPC_MOUSE=300:320:240,1000:180:150,1600:470:330,2300:560:80,2600:560:80

@@ -1,7 +1,8 @@
 // The video BIOS of a colour VGA (interrupt 0x10): the mode set of the 80 x 25
 // text mode 3 and the 16-colour modes 0x0E (640 x 200), 0x10 (640 x 350) and
-// 0x12 (640 x 480), get mode, the palette and
-// DAC services, and the services by which programs find out the adapter. Like
+// 0x12 (640 x 480), get mode, the palette and DAC services, and the services
+// by which programs find out the adapter; the character, cursor, pixel and
+// font services (video_services.h). Like
 // the BIOS code it programs the adapter only through its I/O ports and display
 // memory, so a port trace shows what it did. A service it does not have
 // returns with every register as it was: so a program asking for one finds it
@@ -10,10 +11,10 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 
 #include "bios/font.h"
 #include "bios/mouse_pointer.h"
+#include "bios/video_services.h"
 #include "dos.h"
 #include "machine/bus.h"
 #include "vga/memory_map.h"
@@ -211,40 +212,6 @@ void clearTextBuffer() {
         pc::memoryWriteWord(pc::textSegment, static_cast<uint16_t>(offset), blankCell);
 }
 
-// Plane 2 as the CPU reaches it to load a font: planar, at A000, only plane
-// 2 written and read; and back to the text mode's odd/even state.
-void openFontPlane() {
-    pc::writeSequencer(pc::sr::mapMask, 0x04);
-    pc::writeSequencer(pc::sr::memoryMode, 0x06);
-    pc::writeGraphics(pc::gc::readMapSelect, 0x02);
-    pc::writeGraphics(pc::gc::graphicsMode, 0x00);
-    pc::writeGraphics(pc::gc::miscellaneous, 0x04);
-}
-
-void closeFontPlane() {
-    pc::writeSequencer(pc::sr::mapMask, 0x03);
-    pc::writeSequencer(pc::sr::memoryMode, 0x02);
-    pc::writeGraphics(pc::gc::readMapSelect, 0x00);
-    pc::writeGraphics(pc::gc::graphicsMode, 0x10);
-    pc::writeGraphics(pc::gc::miscellaneous, 0x0E);
-}
-
-// Glyph slots are 32 bytes of plane 2, a character map 8 KB; the rows a
-// font does not have are blank.
-constexpr int glyphSlot = 32;
-
-void loadFont(const pc::BiosFont& font, uint16_t mapOffset) {
-    openFontPlane();
-    for (int c = 0; c < 256; ++c) {
-        const std::span<const uint8_t> glyph = font.glyph(static_cast<uint8_t>(c));
-        for (int row = 0; row < glyphSlot; ++row)
-            pc::memoryWrite(pc::displaySegment,
-                            static_cast<uint16_t>(mapOffset + c * glyphSlot + row),
-                            row < font.height ? glyph[static_cast<size_t>(row)] : 0);
-    }
-    closeFontPlane();
-}
-
 void writeBiosData(const VideoMode& mode, uint8_t keepMemory) {
     pc::memoryWrite(pc::biosDataSegment, pc::bdaVideoMode, mode.number);
     pc::memoryWriteWord(pc::biosDataSegment, pc::bdaColumns, mode.columns);
@@ -289,6 +256,7 @@ void setMode(const VideoMode& mode, uint8_t keepMemory) {
         clearDisplayMemory();
     }
     writeBiosData(mode, keepMemory);
+    if (!mode.text) pc::selectGraphicsFont(static_cast<uint8_t>(mode.characterHeight));
     pc::updatePointer();
 }
 
@@ -435,9 +403,23 @@ void videoBios(dos::Regs& regs) {
             if (m->number == mode) setMode(*m, al & modeKeepMemory);
         break;
     }
+    case 0x01: setCursorType(regs); break;
+    case 0x02: setCursor(regs); break;
+    case 0x03: readCursor(regs); break;
+    case 0x05: selectActivePage(regs); break;
+    case 0x06: scrollWindow(regs, true); break;
+    case 0x07: scrollWindow(regs, false); break;
+    case 0x08: readCharacter(regs); break;
+    case 0x09: writeCharacters(regs, true); break;
+    case 0x0A: writeCharacters(regs, false); break;
+    case 0x0C: pixelService(regs, true); break;
+    case 0x0D: pixelService(regs, false); break;
+    case 0x0E: teletype(regs); break;
     case 0x0F: getMode(regs); break;
     case 0x10: paletteService(regs); break;
+    case 0x11: fontService(regs); break;
     case 0x12: alternateSelect(regs); break;
+    case 0x13: writeString(regs); break;
     case 0x1A: displayCombination(regs); break;
     default: break;
     }

@@ -28,7 +28,8 @@ inline constexpr uint16_t bdaDisplayData = 0x89;      // byte: VGA display data
 // Interrupt 0x10: AH = 0x00 mode set (0x03, 0x0E, 0x10 and 0x12; AL bit 7
 // keeps display memory), AH = 0x0F get mode, AH = 0x10 palette and DAC services (the PEL
 // mask too), AH = 0x12 BL = 0x10 EGA information, AX = 0x1A00 read display
-// combination.
+// combination; the cursor, page, character, pixel and font services of
+// video_services.h (AH = 0x01-0x0E, 0x11, 0x13).
 void videoBios(dos::Regs& regs);
 
 // What the BIOS does at power-on: text mode 3.

@@ -22,11 +22,13 @@ uint16_t peek(uint16_t segment, uint16_t offset);
 void pokeb(uint16_t segment, uint16_t offset, uint8_t value);
 void poke(uint16_t segment, uint16_t offset, uint16_t value);
 
-// The registers of a software interrupt. ES:DX, where a service takes a far
-// pointer, is a host pointer here.
+// The registers of a software interrupt. ES:DX and ES:BP, where a service
+// takes or gives a far pointer, are host pointers here: ES:BP only ever points
+// at bytes read (a string to write, a font to load, the BIOS's own fonts).
 struct Regs {
     uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
     uint8_t* esdx = nullptr;
+    const uint8_t* esbp = nullptr;
 };
 inline uint8_t hi(uint16_t r) { return static_cast<uint8_t>(r >> 8); }
 inline uint8_t lo(uint16_t r) { return static_cast<uint8_t>(r); }
@@ -40,8 +42,8 @@ void int86(int interrupt, Regs& regs);
 // The same with the registers a service takes, the others 0; the registers
 // as the service leaves them.
 inline Regs int86(int interrupt, uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0,
-                  uint8_t* esdx = nullptr) {
-    Regs regs{ax, bx, cx, dx, esdx};
+                  uint8_t* esdx = nullptr, const uint8_t* esbp = nullptr) {
+    Regs regs{ax, bx, cx, dx, esdx, esbp};
     int86(interrupt, regs);
     return regs;
 }

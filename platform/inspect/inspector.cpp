@@ -27,8 +27,9 @@ void Inspector::watch(bool on) {
     arm();
 }
 
-void Inspector::due(std::optional<uint64_t> ns) {
+void Inspector::due(std::optional<uint64_t> ns, bool withPlanes) {
     dueNs_ = ns;
+    dueWithPlanes_ = ns && withPlanes;
     arm();
 }
 
@@ -41,7 +42,7 @@ Snapshot Inspector::make(bool withPlanes) const {
 }
 
 Snapshot Inspector::snapshotNow() const {
-    Snapshot s = make(watching_);
+    Snapshot s = make(watching_ || dueWithPlanes_);
     s.portWrites = trace().portTrace;
     return s;
 }
@@ -55,7 +56,7 @@ bool Inspector::poll() {
     Trace& t = trace();
     const bool take = watching_ || m.ns >= *dueNs_;
     if (take) {
-        snapshot_ = make(watching_);
+        snapshot_ = make(watching_ || dueWithPlanes_);
         snapshot_.portWrites = std::exchange(t.portTrace, {});
         registers_ = snapshot_.registers;
     } else {

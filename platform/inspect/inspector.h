@@ -19,8 +19,9 @@ public:
     void watch(bool on);
     bool watching() const { return watching_; }
     // A snapshot at the end of the first frame whose retrace ends at or
-    // after `ns`; the earliest of those asked for is the next due.
-    void due(std::optional<uint64_t> ns);
+    // after `ns`, with display memory if `withPlanes`; the earliest of those
+    // asked for is the next due.
+    void due(std::optional<uint64_t> ns, bool withPlanes);
 
     // At every poll of input: once a frame's retrace has ended since the
     // last call, and the inspector watches or a snapshot is due, the
@@ -48,6 +49,7 @@ private:
 
     bool watching_ = false;
     std::optional<uint64_t> dueNs_;
+    bool dueWithPlanes_ = false;
     Clock clock_ = Clock::running;
     uint64_t lastFrame_ = 0;
     bool tracing_ = false;

@@ -168,20 +168,21 @@ int lowestBit(uint8_t mask) {
 FieldValue decodeField(const FieldSpec& f, uint8_t reg) {
     const auto value = static_cast<uint8_t>((reg & f.mask) >> lowestBit(f.mask));
     std::string text = f.name;
+    text += ' ';
     switch (f.kind) {
-    // Appended piece by piece: GCC 12 warns of a memcpy overlap it imagines
-    // in " " + std::to_string(v) (its -Wrestrict at -O3).
-    case Kind::number: text.append(" ").append(std::to_string(value)); break;
+    case Kind::number: text += std::to_string(value); break;
     case Kind::bits:
-        text += ' ';
         for (int bit = 7; bit >= 0; --bit) text += (value >> bit & 1) ? '1' : '0';
         break;
     case Kind::planes:
-        if (value == 0) text += " none";
+        if (value == 0) text += "none";
         for (int p = 0; p < 4; ++p)
-            if (value >> p & 1) text.append(" ").append(std::to_string(p));
+            if (value >> p & 1) {
+                if (text.back() != ' ') text += ' ';
+                text += static_cast<char>('0' + p);
+            }
         break;
-    case Kind::choice: text = std::string(f.name) + " " + f.choices[value & 3]; break;
+    case Kind::choice: text += f.choices[value & 3]; break;
     }
     return {f.name, f.mask, value, text};
 }

@@ -5,12 +5,18 @@
 #include <algorithm>
 
 #include "bios/keyboard.h"
+#include "bios/video_bios.h"
 #include "machine/frames.h"
+#include "machine/timer.h"
 #include "vga/vga_units.h"
 
 namespace pc {
 
 namespace {
+
+uint16_t wordAt(const std::array<uint8_t, 256>& bytes, uint16_t offset) {
+    return static_cast<uint16_t>(bytes[offset] | bytes[offset + 1u] << 8);
+}
 
 template <class Unit, size_t count, class Read>
 std::array<uint8_t, count> readIndexed(const Unit& unit, Read read) {
@@ -24,6 +30,36 @@ std::array<uint8_t, count> readIndexed(const Unit& unit, Read read) {
 }
 
 }  // namespace
+
+BiosFields biosFields(const std::array<uint8_t, 256>& b) {
+    BiosFields f;
+    f.videoMode = b[bdaVideoMode];
+    f.columns = wordAt(b, bdaColumns);
+    f.pageSize = wordAt(b, bdaPageSize);
+    f.pageOffset = wordAt(b, bdaPageOffset);
+    for (size_t page = 0; page < f.cursorPositions.size(); ++page)
+        f.cursorPositions[page] = {b[bdaCursorPositions + 2 * page],
+                                   b[bdaCursorPositions + 2 * page + 1]};
+    f.cursorStartRow = b[bdaCursorStart];
+    f.cursorEndRow = b[bdaCursorEnd];
+    f.activePage = b[bdaActivePage];
+    f.crtcPort = wordAt(b, bdaCrtcPort);
+    f.rowsMinusOne = b[bdaRowsMinusOne];
+    f.characterHeight = wordAt(b, bdaCharacterHeight);
+    f.videoControl = b[bdaVideoControl];
+    f.timerTicks = static_cast<uint32_t>(wordAt(b, bdaTimerTicks) |
+                                         wordAt(b, static_cast<uint16_t>(bdaTimerTicks + 2)) << 16);
+    f.midnight = b[bdaMidnightFlag];
+    return f;
+}
+
+uint32_t dacEntryRgb(const std::array<uint8_t, 3>& entry) {
+    const auto widen = [](uint8_t v) -> uint32_t {
+        v &= 0x3F;
+        return static_cast<uint32_t>(v << 2 | v >> 4);
+    };
+    return widen(entry[0]) << 16 | widen(entry[1]) << 8 | widen(entry[2]);
+}
 
 Registers readRegisters(const Vga& vga) {
     Registers r;

@@ -47,7 +47,26 @@ struct FrameLatch {
     uint8_t pixelPanning = 0;
     uint16_t lineCompare = 0, displayEnd = 0;  // scan lines
     uint16_t lineBytes = 0, scanLinesPerRow = 0;
+    bool operator==(const FrameLatch&) const = default;
 };
+
+// The BIOS data area's video and timer fields (segment 0x40), read out.
+struct BiosFields {
+    uint8_t videoMode = 0;
+    uint16_t columns = 0, pageSize = 0, pageOffset = 0;
+    std::array<std::array<uint8_t, 2>, 8> cursorPositions{};  // column and row of each page
+    uint8_t cursorStartRow = 0, cursorEndRow = 0, activePage = 0;
+    uint16_t crtcPort = 0;
+    uint8_t rowsMinusOne = 0;
+    uint16_t characterHeight = 0;
+    uint8_t videoControl = 0;
+    uint32_t timerTicks = 0;
+    uint8_t midnight = 0;
+};
+BiosFields biosFields(const std::array<uint8_t, 256>& biosData);
+
+// A DAC entry's 6-bit components as 0x00RRGGBB, each widened as v << 2 | v >> 4.
+uint32_t dacEntryRgb(const std::array<uint8_t, 3>& entry);
 
 // The picture's size and rate, from the display timing the machine has.
 struct PictureTiming {

@@ -5,34 +5,13 @@
 #include <cstdio>
 
 #include "bios/keyboard.h"
-#include "bios/video_bios.h"
 #include "inspect/json_writer.h"
 #include "inspect/register_fields.h"
 #include "machine/frames.h"
-#include "machine/timer.h"
 
 namespace pc {
 
 namespace {
-
-// BIOS data area fields (segment 0x40) that this BIOS keeps besides the video
-// BIOS's own: the cursor of each text page (column, row), and the cursor's
-// rows.
-constexpr uint16_t bdaCursorPositions = 0x50;
-constexpr uint16_t bdaCursorEndRow = 0x60, bdaCursorStartRow = 0x61;
-constexpr int textPages = 8;
-
-uint16_t wordAt(const std::array<uint8_t, 256>& bytes, uint16_t offset) {
-    return static_cast<uint16_t>(bytes[offset] | bytes[offset + 1u] << 8);
-}
-
-uint32_t widened(const std::array<uint8_t, 3>& c) {
-    const auto widen = [](uint8_t v) -> uint32_t {
-        v &= 0x3F;
-        return static_cast<uint32_t>(v << 2 | v >> 4);
-    };
-    return widen(c[0]) << 16 | widen(c[1]) << 8 | widen(c[2]);
-}
 
 void writeRegisters(JsonWriter& j, const std::vector<RegisterValue>& registers) {
     j.key("registers").beginArray();
@@ -122,7 +101,7 @@ void writeColours(JsonWriter& j, const Snapshot& s) {
     for (const auto& c : r.dac)
         j.beginArray().value(unsigned{c[0]}).value(unsigned{c[1]}).value(unsigned{c[2]}).endArray();
     j.endArray().key("rgb").beginArray();
-    for (const auto& c : r.dac) j.value(rgbText(widened(c)));
+    for (const auto& c : r.dac) j.value(rgbText(dacEntryRgb(c)));
     j.endArray().key("changed").beginArray();
     if (s.hasPrevious)
         for (unsigned i = 0; i < r.dac.size(); ++i)
@@ -146,29 +125,23 @@ void writeColours(JsonWriter& j, const Snapshot& s) {
 }
 
 void writeBios(JsonWriter& j, const Snapshot& s) {
-    const auto& b = s.biosData;
+    const BiosFields b = biosFields(s.biosData);
     j.key("biosData").beginObject();
-    j.key("videoMode").value(unsigned{b[bdaVideoMode]});
-    j.key("columns").value(unsigned{wordAt(b, bdaColumns)});
-    j.key("pageSize").value(unsigned{wordAt(b, bdaPageSize)});
-    j.key("pageOffset").value(unsigned{wordAt(b, bdaPageOffset)});
+    j.key("videoMode").value(unsigned{b.videoMode}).key("columns").value(unsigned{b.columns});
+    j.key("pageSize").value(unsigned{b.pageSize}).key("pageOffset").value(unsigned{b.pageOffset});
     j.key("cursorPositions").beginArray();
-    for (int page = 0; page < textPages; ++page) {
-        const auto at = static_cast<uint16_t>(bdaCursorPositions + 2 * page);
-        j.beginArray().value(unsigned{b[at]}).value(unsigned{b[at + 1u]}).endArray();
-    }
+    for (const auto& [column, row] : b.cursorPositions)
+        j.beginArray().value(unsigned{column}).value(unsigned{row}).endArray();
     j.endArray();
-    j.key("cursorStartRow").value(unsigned{b[bdaCursorStartRow]});
-    j.key("cursorEndRow").value(unsigned{b[bdaCursorEndRow]});
-    j.key("activePage").value(unsigned{b[bdaActivePage]});
-    j.key("crtcPort").value(unsigned{wordAt(b, bdaCrtcPort)});
-    j.key("rowsMinusOne").value(unsigned{b[bdaRowsMinusOne]});
-    j.key("characterHeight").value(unsigned{wordAt(b, bdaCharacterHeight)});
-    j.key("videoControl").value(unsigned{b[bdaVideoControl]});
-    j.key("timerTicks")
-        .value(uint64_t{wordAt(b, bdaTimerTicks)} |
-               uint64_t{wordAt(b, static_cast<uint16_t>(bdaTimerTicks + 2))} << 16);
-    j.key("midnight").value(unsigned{b[bdaMidnightFlag]}).endObject();
+    j.key("cursorStartRow").value(unsigned{b.cursorStartRow});
+    j.key("cursorEndRow").value(unsigned{b.cursorEndRow});
+    j.key("activePage").value(unsigned{b.activePage});
+    j.key("crtcPort").value(unsigned{b.crtcPort});
+    j.key("rowsMinusOne").value(unsigned{b.rowsMinusOne});
+    j.key("characterHeight").value(unsigned{b.characterHeight});
+    j.key("videoControl").value(unsigned{b.videoControl});
+    j.key("timerTicks").value(uint64_t{b.timerTicks});
+    j.key("midnight").value(unsigned{b.midnight}).endObject();
     j.key("keyboard")
         .beginObject()
         .key("capacity")

@@ -136,4 +136,6 @@ void pollInput() {
 
 void requestStop(int signal) { stopSignal.store(signal, std::memory_order_relaxed); }
 
+bool stopRequested() { return stopSignal.load(std::memory_order_relaxed) != 0; }
+
 }  // namespace pc

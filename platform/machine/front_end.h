@@ -59,5 +59,8 @@ void pollInput();
 // The host received `signal` (SIGTERM, SIGINT, SIGHUP): the program stops at
 // its next poll of input. Safe to call from a signal handler.
 void requestStop(int signal);
+// A stop the host asked for waits to be taken at the next poll of input: a
+// front end that holds the program (paused) lets it go on to that poll.
+bool stopRequested();
 
 }  // namespace pc

@@ -1,12 +1,17 @@
 // Console output. The program writes code page 866 bytes; the machine keeps
-// them as written and shows them on the host's terminal as UTF-8.
+// them as written and shows them on the host's terminal as UTF-8, and they go
+// to the PC's screen as DOS's console sends them, through the video BIOS's
+// teletype.
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "bios/video_bios.h"
 #include "dos.h"
 #include "machine/machine.h"
 #include "runtime/console.h"
+#include "vga/memory_map.h"
 
 namespace {
 
@@ -23,6 +28,33 @@ constexpr char16_t cp866High[128] = {
     0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447, 0x0448, 0x0449, 0x044A, 0x044B,
     0x044C, 0x044D, 0x044E, 0x044F, 0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0};
+
+// DOS's console driver writes each byte through the teletype (interrupt
+// 0x10, AH = 0x0E) with BL = 7, so in graphics modes in light grey, on the
+// active page. The C runtime's text streams write LF as CR LF; DOS's
+// console puts out a tab as spaces to the next column of eight.
+constexpr uint8_t consoleColour = 0x07, tabStop = 8;
+constexpr char lineFeed = '\n', carriageReturn = '\r', tab = '\t';
+
+void teletype(uint8_t character) {
+    const uint8_t page = dos::peekb(pc::biosDataSegment, pc::bdaActivePage);
+    dos::int86(0x10, dos::word(0x0E, character), dos::word(page, consoleColour));
+}
+
+void toScreen(const std::string& bytes) {
+    for (const char byte : bytes) {
+        if (byte == lineFeed) {
+            teletype(carriageReturn);
+            teletype(lineFeed);
+        } else if (byte == tab) {
+            const uint8_t page = dos::peekb(pc::biosDataSegment, pc::bdaActivePage);
+            const uint8_t column = dos::lo(dos::int86(0x10, 0x0300, dos::word(page, 0)).dx);
+            for (int spaces = tabStop - column % tabStop; spaces > 0; --spaces) teletype(' ');
+        } else {
+            teletype(static_cast<uint8_t>(byte));
+        }
+    }
+}
 
 void appendUtf8(std::string& out, char16_t c) {
     if (c < 0x80) {
@@ -75,6 +107,7 @@ int printf(const char* format, ...) {
         const std::string utf8 = pc::cp866ToUtf8(text);
         std::fwrite(utf8.data(), 1, utf8.size(), stdout);
     }
+    toScreen(text);
     return length;
 }
 

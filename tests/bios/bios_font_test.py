@@ -76,6 +76,17 @@ def merged(rows, groups):
     return [[max(rows[r][x] for r in group) for x in range(len(rows[0]))] for group in groups]
 
 
+def body_join(rows):
+    """Rows 2 to 9 with the adjacent pair of them that differs in the fewest
+    dots joined (pairs of blank rows not counted; of equals, the one nearest
+    5+6, then the higher), and 10+11."""
+    def differing(i):
+        return sum(a != b for a, b in zip(rows[i], rows[i + 1]))
+    pairs = [(differing(i), abs(i - 5), i) for i in range(2, 9) if any(rows[i]) or any(rows[i + 1])]
+    i = min(pairs)[2] if pairs else 5
+    return [[r] for r in range(2, i)] + [[i, i + 1]] + [[r] for r in range(i + 2, 10)] + [[10, 11]]
+
+
 def main():
     dump = subprocess.run([sys.argv[1]], check=True, stdout=subprocess.PIPE).stdout
     face16, face14, face12 = (cells('ter-u%dn_unicode' % size) for size in (16, 14, 12))
@@ -85,8 +96,7 @@ def main():
             groups = [[2], [3, 4], [5], [6, 7], [8], [9, 10], [11], [13]]
             expected[8].append(as_bytes(merged(face16[c], groups)))
         else:
-            groups = [[2], [3], [4], [5, 6], [7], [8], [9], [10, 11]]
-            expected[8].append(as_bytes(merged(face12[c], groups), shift=1))
+            expected[8].append(as_bytes(merged(face12[c], body_join(face12[c])), shift=1))
     failures = 0
     at = 0
     for height in (16, 14, 8):

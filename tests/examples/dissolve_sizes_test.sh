@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The guide's dissolves run headless with a key pressed after its three
 # dissolves, on the ISA bus with the picture made whole at each retrace:
-# each dissolve ends on its picture (by day, by night, by day: the last frame
-# the landscape by day as netpbm decodes it), the frames in between show
+# each dissolve ends on its picture below the four lines it prints (by day,
+# by night, by day: the last frame the landscape by day as netpbm decodes
+# it), the frames in between show
 # whole blocks of 32, 16 and 8 pixels of the old picture and the new, and
 # the console says that a key ends it and has each floatPic's result.
 #   bash dissolve_sizes_test.sh BIN_DIR DATA_DIR

@@ -3,17 +3,21 @@
   example_frames.py dissolve FRAMES_DIR DAY.ppm NIGHT.ppm
   example_frames.py pan FRAMES_DIR X,Y X,Y ...
   example_frames.py scroll FRAMES_DIR DAY.ppm SHEET.ppm
-  example_frames.py detect RUN.gif [KEY_MS]
+  example_frames.py detect RUN.gif FONT_DUMP [KEY_MS]
 
 FRAMES_DIR holds the numbered PNG frames of a headless recording; the
 pictures are the examples' own, decoded by netpbm. RUN.gif is a GIF
-recording, for the frames' times. Prints the first fault and exits 1, or
-exits 0.
+recording, for the frames' times; FONT_DUMP the BIOS's fonts as
+bios_font_dump writes them, for the lines the program prints on its screen.
+Prints the first fault and exits 1, or exits 0.
 """
 import sys
 from pathlib import Path
 
 from PIL import Image, ImageChops, ImageSequence
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
+import screen_text  # noqa: E402
 
 WIDTH, HEIGHT = 640, 480
 
@@ -64,10 +68,23 @@ def differing_blocks(frame, picture, block):
     return diff.reduce(block)
 
 
+# The program's four console lines, one before the dissolves and one after
+# each, go to character rows 0-3 as the teletype draws them, over the
+# pictures: the comparisons leave those 64 lines out (a whole number of
+# blocks of every size).
+CONSOLE_LINES = 4 * screen_text.CELL_HEIGHT
+
+
+def below_console(image):
+    blanked = image.copy()
+    blanked.paste((0, 0, 0), (0, 0, WIDTH, CONSOLE_LINES))
+    return blanked
+
+
 def dissolve(folder, day_path, night_path):
-    shown = frames(folder)
-    day = Image.open(day_path).convert("RGB")
-    night = Image.open(night_path).convert("RGB")
+    shown = [below_console(frame) for frame in frames(folder)]
+    day = below_console(Image.open(day_path).convert("RGB"))
+    night = below_console(Image.open(night_path).convert("RGB"))
     black = Image.new("RGB", (WIDTH, HEIGHT))
     if not shown or not same(shown[-1], day):
         fail("the last frame is not the picture by day")
@@ -210,19 +227,34 @@ def bars_through(mask):
     return image
 
 
-def detect(gif_path, key_ms=None):
+# What the program prints after the bars, on rows 1 and 2 where the teletype
+# puts them (its line before the bars, on row 0, the bars paint over).
+PRINTED = [(1, 0, b"Every 9 ticks the PEL mask lets fewer bits through; 180 ticks end it."),
+           (2, 0, b"Press a key to end the program.")]
+
+
+def bars_and_lines(mask, glyphs):
+    """The bars through the mask with the printed lines over them: their
+    glyphs in colour 7, the cells' other dots colour 0, through the mask too."""
+    return screen_text.with_lines(bars_through(mask), glyphs, PRINTED,
+                                  dac_colour(PALETTE[7] & mask), dac_colour(PALETTE[0] & mask))
+
+
+def detect(gif_path, font_path, key_ms=None):
     """Once the bars are drawn every frame shows them through one of the
-    masks, in their order; each mask after the first lasts nine ticks; the
-    run ends on the black text screen nine ticks after the twentieth mask
-    began, or at the key (within two frames of it) before that."""
+    masks, with the lines printed after them, in their order; each mask after
+    the first lasts nine ticks; the run ends on the black text screen nine
+    ticks after the twentieth mask began, or at the key (within two frames
+    of it) before that."""
     shown, t = [], 0
     for frame in ImageSequence.Iterator(Image.open(gif_path)):
         shown.append((t, frame.convert("RGB")))
         t += frame.info["duration"]
-    models = [bars_through(m) for m in MASKS]
+    glyphs = screen_text.load_glyphs(font_path)
+    models = [bars_and_lines(m, glyphs) for m in MASKS]
     start = next((k for k, (_, f) in enumerate(shown) if same(f, models[0])), None)
     if start is None:
-        fail("no frame shows the sixteen bars in their own colours")
+        fail("no frame shows the sixteen bars in their own colours with the printed lines")
     end, last = shown[-1]
     if not blank_text_screen(last):
         fail("the run does not end on the text screen")
@@ -255,6 +287,6 @@ if __name__ == "__main__":
     elif command == "scroll":
         scroll(folder, *rest)
     elif command == "detect":
-        detect(folder, *(int(v) for v in rest))
+        detect(folder, rest[0], *(int(v) for v in rest[1:]))
     else:
         fail(f"unknown check {command}")

@@ -1,7 +1,8 @@
 #!/bin/bash
 # VGAPC_INSPECT as a user runs it, headless: TIRLO's snapshots written as JSON
-# at the emulated times asked for, each at the end of the first frame at or
-# after its time, with the mode's registers and the frame's port writes; a
+# (and one as the inspector's picture) at the emulated times asked for, each
+# at the end of the first frame at or after its time, with the mode's
+# registers and the frame's port writes; a
 # snapshot due after the program's end holds the PC as it left it and says
 # so; an earlier file of the name is replaced whole; a folder that cannot be
 # written in stops the run before it starts (status 2), writing nothing.
@@ -13,12 +14,14 @@ source "$(dirname "$0")/../support/script_support.sh"
 
 echo "an earlier file" >"$work/early.json"
 VGAPC_FRONTEND=headless VGAPC_KEYS=2000:space \
-    VGAPC_INSPECT="500:$work/early.json,1500:$work/later.json,60000:$work/end.json" \
+    VGAPC_INSPECT="500:$work/early.json,1500:$work/later.json,1500:$work/later.png,60000:$work/end.json" \
     "$tirlo" >/dev/null 2>"$work/err"
 status=$?
 [ $status = 0 ] || fail "the run ended with status $status: $(cat "$work/err")"
 grep -qx "tirlo: VGAPC_INSPECT: the program ended at [0-9.]* s of emulated time: $work/end.json holds the PC as it left it" \
     "$work/err" || fail "the snapshot after the end is not told: $(cat "$work/err")"
+[ "$(identify -format '%m %w x %h' "$work/later.png" 2>/dev/null)" = "PNG 1280 x 960" ] ||
+    fail "later.png is not the inspector's picture: $(identify "$work/later.png" 2>&1)"
 python3 - "$work" <<'PYTHON' || fail "the snapshots are not what was asked for"
 import json, sys
 work = sys.argv[1]

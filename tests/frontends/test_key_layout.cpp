@@ -82,30 +82,44 @@ TEST(HostKeys, MapToScanCodesAndCharacters) {
     }
 }
 
-// Alt+Enter and the screenshot keys are the window's own and make no
-// keystroke; Enter alone, F5 alone and Ctrl with other keys reach the PC.
+// Alt+Enter, the screenshot keys and the inspector's are the window's own and
+// make no keystroke; Enter alone, F5 alone and Ctrl with other keys reach the
+// PC, and so does Ctrl+F10 unless the inspector is open or the clock paused.
+// With Alt, the function keys are the desktop's.
 TEST(WindowKeys, AreKeptFromThePc) {
     using pc::HostCommand;
     const struct {
         SDL_Scancode host;
         uint16_t mod;
+        bool inspecting;
         std::optional<HostCommand> command;
     } cases[] = {
-        {SDL_SCANCODE_RETURN, KMOD_LALT, HostCommand::toggleFullScreen},
-        {SDL_SCANCODE_RETURN, KMOD_RALT, HostCommand::toggleFullScreen},
-        {SDL_SCANCODE_KP_ENTER, KMOD_LALT | KMOD_NUM, HostCommand::toggleFullScreen},
-        {SDL_SCANCODE_F5, KMOD_LCTRL, HostCommand::screenshot},
-        {SDL_SCANCODE_F5, KMOD_RCTRL | KMOD_SHIFT, HostCommand::screenshot},
-        {SDL_SCANCODE_PRINTSCREEN, KMOD_NONE, HostCommand::screenshot},
-        {SDL_SCANCODE_RETURN, KMOD_NONE, std::nullopt},
-        {SDL_SCANCODE_RETURN, KMOD_LCTRL, std::nullopt},
-        {SDL_SCANCODE_F5, KMOD_NONE, std::nullopt},
-        {SDL_SCANCODE_F5, KMOD_LALT, std::nullopt},
-        {SDL_SCANCODE_F4, KMOD_LCTRL, std::nullopt},
+        {SDL_SCANCODE_RETURN, KMOD_LALT, false, HostCommand::toggleFullScreen},
+        {SDL_SCANCODE_RETURN, KMOD_RALT, false, HostCommand::toggleFullScreen},
+        {SDL_SCANCODE_KP_ENTER, KMOD_LALT | KMOD_NUM, false, HostCommand::toggleFullScreen},
+        {SDL_SCANCODE_F5, KMOD_LCTRL, false, HostCommand::screenshot},
+        {SDL_SCANCODE_F5, KMOD_RCTRL | KMOD_SHIFT, false, HostCommand::screenshot},
+        {SDL_SCANCODE_PRINTSCREEN, KMOD_NONE, false, HostCommand::screenshot},
+        {SDL_SCANCODE_F12, KMOD_LCTRL, false, HostCommand::toggleInspector},
+        {SDL_SCANCODE_F12, KMOD_RCTRL | KMOD_SHIFT, true, HostCommand::toggleInspector},
+        {SDL_SCANCODE_F11, KMOD_LCTRL, false, HostCommand::pauseOrResume},
+        {SDL_SCANCODE_F11, KMOD_RCTRL, true, HostCommand::pauseOrResume},
+        {SDL_SCANCODE_F10, KMOD_LCTRL, true, HostCommand::step},
+        {SDL_SCANCODE_F10, KMOD_LCTRL, false, std::nullopt},
+        {SDL_SCANCODE_F12, KMOD_NONE, false, std::nullopt},
+        {SDL_SCANCODE_F11, KMOD_SHIFT, true, std::nullopt},
+        {SDL_SCANCODE_F10, KMOD_NONE, true, std::nullopt},
+        {SDL_SCANCODE_F12, KMOD_LCTRL | KMOD_LALT, false, std::nullopt},
+        {SDL_SCANCODE_F10, KMOD_LCTRL | KMOD_LALT, true, std::nullopt},
+        {SDL_SCANCODE_RETURN, KMOD_NONE, false, std::nullopt},
+        {SDL_SCANCODE_RETURN, KMOD_LCTRL, false, std::nullopt},
+        {SDL_SCANCODE_F5, KMOD_NONE, false, std::nullopt},
+        {SDL_SCANCODE_F5, KMOD_LALT, false, std::nullopt},
+        {SDL_SCANCODE_F4, KMOD_LCTRL, true, std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(pc::hostCommand(keysym(c.host, c.mod)), c.command)
-            << SDL_GetScancodeName(c.host) << " mod " << c.mod;
+        EXPECT_EQ(pc::hostCommand(keysym(c.host, c.mod), c.inspecting), c.command)
+            << SDL_GetScancodeName(c.host) << " mod " << c.mod << " inspecting " << c.inspecting;
 }
 
 TEST(KeyNames, NameTheKeyThatTypesThem) {

@@ -66,7 +66,8 @@ constexpr const char* noSuchSetting =
     "VGAPC_RECORD, VGAPC_SECONDS, VGAPC_STATS, VGAPC_INSPECT, VGAPC_BUS, VGAPC_SCANOUT, "
     "VGAPC_CLOCK, VGAPC_PACE";
 constexpr const char* inspect =
-    "VGAPC_INSPECT: expected snapshots of the machine as JSON files at emulated milliseconds";
+    "VGAPC_INSPECT: expected snapshots of the machine as JSON files or the inspector's PNG "
+    "pictures at emulated milliseconds";
 const Environment window{{"VGAPC_FRONTEND", "window"}};
 constexpr auto page = pc::FrontEndKind::page;
 
@@ -116,6 +117,10 @@ const Refused refusedCases[] = {
      {{"VGAPC_INSPECT", "500:.json"}},
      inspect,
      "; not \"500:.json\""},
+    {"inspect_only_the_picture_extension",
+     {{"VGAPC_INSPECT", "500:a.json,900:.PNG"}},
+     inspect,
+     "; not \"900:.PNG\""},
     {"inspect_out_of_time_order",
      {{"VGAPC_INSPECT", "900:a.json,500:b.json"}},
      inspect,

@@ -13,6 +13,7 @@
 #include "messages.h"
 #include "runtime/console.h"
 #include "runtime/heap.h"
+#include "text_model.h"
 #include "trace/trace.h"
 
 namespace {
@@ -157,6 +158,8 @@ TEST_P(ShapeFailures, LeaveNoCursorToDrawUntilAShapeIsLoaded) {
     EXPECT_EQ(shapeMouse(picture.data(), 0, 0), shapeNoMemory);
     EXPECT_EQ(flagMoveMouse, 1);
     EXPECT_EQ(pc::console().bytes, messages(c.messagesPrinted));
+    // The messages on the screen at the BIOS's cursor, the top left after the mode set.
+    texttest::printed(background, {}, messages(c.messagesPrinted));
 
     // showMouse and hideMouse clear the flag; still nothing is drawn or put back.
     for (int round = 0; round < 2; ++round) {

@@ -24,6 +24,7 @@
 #include "runtime/heap.h"
 #include "runtime/runtime.h"
 #include "screen_support.h"
+#include "text_model.h"
 #include "trace/trace.h"
 
 namespace {
@@ -292,11 +293,12 @@ TEST(DissolveRefused, NoMemoryForTheBlockOrTheSet) {
         SCOPED_TRACE(budget);
         testsupport::quietMachine(testsupport::instantFrames);
         testsupport::openGraphics();
-        const Planes background = screentest::background(4);
+        Planes background = screentest::background(4);
         const Picture pic = picture(640, 480, 2);
         pc::heap().farBudget = budget;
         EXPECT_EQ(floatPic(pic.bytes.data(), 0, 0, 8, 8), dissolveNoMemory);
         EXPECT_EQ(pc::console().bytes, noMemoryMessage);
+        texttest::printed(background, {}, noMemoryMessage);  // at the BIOS's cursor
         EXPECT_EQ(screentest::firstDifference(background), "");
         EXPECT_EQ(pc::heap().farInUse, 0u);
         EXPECT_EQ(pc::heap().farBudget, budget);

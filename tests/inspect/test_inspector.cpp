@@ -151,7 +151,7 @@ TEST_F(Inspecting, TheFrameLatchAndTheServicesStateAreThoseOfTheFrame) {
 TEST_F(Mode12, ASnapshotDueIsMadeAtTheFirstFrameEndAtOrAfterIt) {
     pc::Inspector inspector;
     const uint64_t due = pc::now() + 40'000'000;
-    inspector.due(due);
+    inspector.due(due, false);
     int frames = 0;
     while (!toFrameEnd(inspector)) ++frames;
     EXPECT_GE(inspector.snapshot().ns, due);

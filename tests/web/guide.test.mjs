@@ -1,5 +1,5 @@
 // The guide's programs that read pictures from files beside them and hold
-// their picture still before the key, in their pages: the page puts the files in the program's file system, so that on
+// their picture still before the key (and the page flipping of VGAMED), in their pages: the page puts the files in the program's file system, so that on
 // the virtual clock the canvas shows, frame for frame, what the headless
 // run of the host's program shows, up to the last picture before the key,
 // and the console says what the host's program prints. So too the one that
@@ -25,6 +25,8 @@ const programs = [
     ['guide_pan', { VGAPC_KEYS: '6000:esc' }],  // Esc alone ends it
     ['guide_framed_picture', { VGAPC_KEYS: '1000:down,2000:enter,6000:esc' }],
     ['guide_detect', { VGAPC_CLOCK: '1798113600' }],
+    // 640 x 350 of two pages, flipped at every retrace: the canvas is the mode's own.
+    ['guide_pages', { VGAPC_KEYS: '1500:space' }],
 ];
 
 // The archive program names the new folder it works in, which differs.

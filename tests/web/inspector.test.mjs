@@ -1,6 +1,7 @@
 // The inspector panel of TIRLO's page: opened by its button and by Ctrl+F12,
-// it shows the snapshot of the frame the canvas shows, the same as the host's
-// headless VGAPC_INSPECT file of that frame; its DAC colours are the DAC's;
+// it loads the reader of snapshots and shows the snapshot of the frame the
+// canvas shows, the same as the host's headless VGAPC_INSPECT file of that
+// frame; its DAC colours are the DAC's;
 // Ctrl+F11 pauses the emulated clock (no frame passes while the page's clock
 // runs on), Step lets one frame through at a time, and Resume goes on.
 import assert from 'node:assert/strict';
@@ -15,6 +16,17 @@ const shownFrame = page => page.evaluate(() => {
     return frame === undefined ? -1 : Number(frame);
 });
 
+// Until the panel shows a snapshot: the reader of snapshots it loads when it
+// first opens comes in the page's real time, while its clock is the test's.
+async function panelShowing(page) {
+    for (let k = 0; k < 250; ++k) {
+        if (await shownFrame(page) >= 0) return;
+        await page.clock.runFor(20);
+        await new Promise(resolve => setTimeout(resolve, 20));
+    }
+    throw new Error('the panel shows no snapshot');
+}
+
 // TIRLO's page on the virtual clock, the page's clock still, five steps in.
 async function tirloRunning(t) {
     const page = await openPage(await browser(t), await serve(t),
@@ -27,6 +39,7 @@ async function tirloRunning(t) {
 test('the panel shows the headless snapshot of the same frame', async t => {
     const page = await tirloRunning(t);
     await page.click('#inspector-button');
+    await panelShowing(page);
     await page.clock.runFor(100);
     const shown = await page.evaluate(() => window.pageInspector.shown);
     assert.ok(shown.frame > 0, `a frame is shown: ${shown.frame}`);
@@ -55,6 +68,7 @@ test('Ctrl+F11 pauses the clock, Step lets one frame through, Resume goes on', a
     const page = await tirloRunning(t);
     await page.keyboard.press('Control+F12');
     assert.equal(await page.isVisible('#inspector'), true, 'Ctrl+F12 opens the panel');
+    await panelShowing(page);
     await page.keyboard.press('Control+F11');
     await page.clock.runFor(100);
     const paused = await shownFrame(page);

@@ -49,7 +49,11 @@ const keysRead = text => [...text.matchAll(/^key (\d+)$/gm)].map(match => Number
 
 test('keys reach getch as the BIOS gives them', async t => {
     const base = await serve(t);
-    const page = await openPage(await browser(t), base, 'checks/key_wait_program.html');
+    // A bus that takes no time: the program names each key at once, however
+    // fast they come, so that the BIOS's buffer of 15 never fills while its
+    // lines scroll the text screen (1,920 cells moved on the ISA bus, 5.5 ms).
+    const page = await openPage(await browser(t), base,
+                                'checks/key_wait_program.html?VGAPC_BUS=instant');
     await page.waitForFunction(() => document.getElementById('console').textContent.includes('\n'));
     const wanted = [];
     for (const [key, codes] of pressed) {

@@ -21,14 +21,19 @@ bool writePng(std::FILE* file, const PngPicture& picture, std::string& error) {
     return written != 0;
 }
 
-bool writeScreenPng(std::FILE* file, const Screen& screen, std::string& error) {
-    std::vector<uint8_t> rgb(screen.rgb.size() * 3);
-    for (size_t i = 0; i < screen.rgb.size(); ++i) {
-        rgb[3 * i] = static_cast<uint8_t>(screen.rgb[i] >> 16);
-        rgb[3 * i + 1] = static_cast<uint8_t>(screen.rgb[i] >> 8);
-        rgb[3 * i + 2] = static_cast<uint8_t>(screen.rgb[i]);
+bool writeRgbPng(std::FILE* file, int width, int height, const uint32_t* rgb, std::string& error) {
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    std::vector<uint8_t> bytes(pixels * 3);
+    for (size_t i = 0; i < pixels; ++i) {
+        bytes[3 * i] = static_cast<uint8_t>(rgb[i] >> 16);
+        bytes[3 * i + 1] = static_cast<uint8_t>(rgb[i] >> 8);
+        bytes[3 * i + 2] = static_cast<uint8_t>(rgb[i]);
     }
-    return writePng(file, {screen.width, screen.height, rgb.data(), nullptr, 0}, error);
+    return writePng(file, {width, height, bytes.data(), nullptr, 0}, error);
+}
+
+bool writeScreenPng(std::FILE* file, const Screen& screen, std::string& error) {
+    return writeRgbPng(file, screen.width, screen.height, screen.rgb.data(), error);
 }
 
 }  // namespace pc

@@ -22,6 +22,10 @@ struct PngPicture {
 // Writes the picture to `file`; false with libpng's reason in `error`.
 bool writePng(std::FILE* file, const PngPicture& picture, std::string& error);
 
+// `width` x `height` pixels of one 0x00RRGGBB word each, rows from the top,
+// as an 8-bit RGB PNG into `file`; false with libpng's reason in `error`.
+bool writeRgbPng(std::FILE* file, int width, int height, const uint32_t* rgb, std::string& error);
+
 // The whole screen as an 8-bit RGB PNG into `file`; false with libpng's
 // reason in `error`.
 bool writeScreenPng(std::FILE* file, const Screen& screen, std::string& error);

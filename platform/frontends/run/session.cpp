@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "files/file_beside.h"
+#include "frontends/inspector/inspector_view.h"
 #include "frontends/recording/png_file.h"
 #include "frontends/recording/png_folder.h"
 #include "frontends/run/host_message.h"
@@ -17,22 +18,31 @@
 
 namespace {
 
-// One frame as a PNG file, whole or not at all; empty, or what went wrong.
-std::string writeFramePng(const std::string& path, const pc::Screen& screen) {
-    pc::FileBeside file(path);
-    if (!file.error().empty()) return file.error();
+// A PNG of `width` x `height` 0x00RRGGBB words into the file beside `path`,
+// not yet put in place: empty, or what went wrong.
+std::string writePngInto(pc::FileBeside& file, const std::string& path, int width, int height,
+                         const uint32_t* rgb) {
     std::FILE* stream = ::fdopen(file.fd(), "wb");
     if (!stream) return "cannot write " + path + ": " + std::strerror(errno);
     file.releaseFd();
     std::string error;
     errno = 0;
-    bool written = pc::writeScreenPng(stream, screen, error);
+    bool written = pc::writeRgbPng(stream, width, height, rgb, error);
     if (!written && errno != 0) error = std::strerror(errno);
     if (std::fclose(stream) != 0 && written) {
         written = false;
         error = std::strerror(errno);
     }
-    if (!written) return "cannot write " + path + (error.empty() ? "" : ": " + error);
+    return written ? "" : "cannot write " + path + (error.empty() ? "" : ": " + error);
+}
+
+// One frame as a PNG file, whole or not at all; empty, or what went wrong.
+std::string writeFramePng(const std::string& path, const pc::Screen& screen) {
+    pc::FileBeside file(path);
+    if (!file.error().empty()) return file.error();
+    const std::string error =
+        writePngInto(file, path, screen.width, screen.height, screen.rgb.data());
+    if (!error.empty()) return error;
     return file.putInPlace() ? "" : file.error();
 }
 
@@ -75,28 +85,38 @@ Session::Session(SessionOptions options) : options_(std::move(options)), keys_(o
     }
     for (const ScriptedSnapshot& due : options_.snapshots)
         if (snapshotError_.empty()) snapshotError_ = folderRefusal(due.path);
-    if (!options_.snapshots.empty()) inspector_.due(options_.snapshots.front().ns);
+    if (!options_.snapshots.empty())
+        inspector_.due(options_.snapshots.front().ns, options_.snapshots.front().picture);
 }
 
-void Session::inspect() {
-    if (!inspector_.poll()) return;
+bool Session::inspect() {
+    if (!inspector_.poll()) return false;
     const Snapshot& snapshot = inspector_.snapshot();
     const std::vector<ScriptedSnapshot>& due = options_.snapshots;
     for (; nextSnapshot_ < due.size() && due[nextSnapshot_].ns <= snapshot.ns; ++nextSnapshot_)
-        writeSnapshot(snapshot, due[nextSnapshot_].path);
-    inspector_.due(nextSnapshot_ < due.size() ? std::optional(due[nextSnapshot_].ns)
-                                              : std::nullopt);
+        writeSnapshot(snapshot, due[nextSnapshot_]);
+    if (nextSnapshot_ < due.size())
+        inspector_.due(due[nextSnapshot_].ns, due[nextSnapshot_].picture);
+    else inspector_.due(std::nullopt, false);
+    return true;
 }
 
 // Whole or not at all, as a recording's files are.
-void Session::writeSnapshot(const Snapshot& snapshot, const std::string& path) {
+void Session::writeSnapshot(const Snapshot& snapshot, const ScriptedSnapshot& due) {
     if (!snapshotError_.empty()) return;
+    const std::string& path = due.path;
     FileBeside file(path);
     std::string error = file.error();
-    const std::string text = snapshotJson(snapshot);
-    if (error.empty() &&
-        ::write(file.fd(), text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-        error = "cannot write " + path + ": " + std::strerror(errno);
+    if (error.empty() && due.picture) {
+        Picture canvas;
+        InspectorViewState view;
+        drawInspector(canvas, snapshot, view);
+        error = writePngInto(file, path, canvas.width, canvas.height, canvas.rgb.data());
+    } else if (error.empty()) {
+        const std::string text = snapshotJson(snapshot);
+        if (::write(file.fd(), text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+            error = "cannot write " + path + ": " + std::strerror(errno);
+    }
     if (error.empty() && !file.putInPlace()) error = file.error();
     snapshotError_ = error;
 }
@@ -137,10 +157,14 @@ void Session::writeStill() {
 bool Session::finish() {
     const std::vector<ScriptedSnapshot>& due = options_.snapshots;
     if (nextSnapshot_ < due.size() && snapshotError_.empty()) {
+        const bool pictures =
+            std::any_of(due.begin() + static_cast<std::ptrdiff_t>(nextSnapshot_), due.end(),
+                        [](const ScriptedSnapshot& d) { return d.picture; });
+        inspector_.due(due[nextSnapshot_].ns, pictures);
         const Snapshot last = inspector_.snapshotNow();
         std::string files;
         for (; nextSnapshot_ < due.size(); ++nextSnapshot_) {
-            writeSnapshot(last, due[nextSnapshot_].path);
+            writeSnapshot(last, due[nextSnapshot_]);
             files += (files.empty() ? "" : ", ") + due[nextSnapshot_].path;
         }
         if (snapshotError_.empty())

@@ -1,7 +1,8 @@
 // What either front end does besides showing the screen: keys typed by a
 // script at emulated times, a time limit, a recording of the presented
 // frames as numbered PNG files, as one animated GIF or as one still, and
-// the inspector, with the snapshots a script asks for written as JSON files.
+// the inspector, with the snapshots a script asks for written as JSON files
+// or as the inspector's pictures.
 #pragma once
 
 #include <cstdint>
@@ -34,9 +35,11 @@ public:
     // ProgramStopped once the time limit's second of grace has passed.
     void typeDueKeys(uint64_t now) { keys_.typeDue(now); }
     // At every poll of input, first: the inspector's snapshot of a frame
-    // that has ended, and the snapshots due by then written.
-    void inspect();
+    // that has ended, and the snapshots due by then written; true if a
+    // snapshot was made.
+    bool inspect();
     Inspector& inspector() { return inspector_; }
+    const Inspector& inspector() const { return inspector_; }
     // Closes the recording (the PNG folder or the GIF put in place; a GIF of frames it had to
     // approximate said so on stderr) and writes the snapshots due after the
     // program's end from the state it left, saying so; false if any of it
@@ -46,7 +49,7 @@ public:
 private:
     void keepStill(const Frame& frame);
     void writeStill();
-    void writeSnapshot(const Snapshot& snapshot, const std::string& path);
+    void writeSnapshot(const Snapshot& snapshot, const ScriptedSnapshot& due);
     bool finishRecording();
 
     SessionOptions options_;

@@ -194,8 +194,8 @@ constexpr pc::Setting table[] = {
      readSeconds},
     {"VGAPC_STATS", "a file that can be written", true, true, readStats},
     {"VGAPC_INSPECT",
-     "snapshots of the machine as JSON files at emulated milliseconds, ms:FILE.json,... such as "
-     "500:start.json,2000:later.json",
+     "snapshots of the machine as JSON files or the inspector's PNG pictures at emulated "
+     "milliseconds, ms:FILE.json or ms:FILE.png,... such as 500:start.json,2000:later.png",
      true, true, readInspect},
     {"VGAPC_BUS", "isa, local or instant", true, true, readBus},
     {"VGAPC_SCANOUT", "beam or frame", true, true, readScanOut},

@@ -10,10 +10,9 @@
 
 namespace {
 
-bool endsWithJson(std::string_view path) {
-    constexpr std::string_view json = ".json";
-    if (path.size() <= json.size()) return false;
-    return std::equal(json.begin(), json.end(), path.end() - json.size(), [](char a, char b) {
+bool endsWith(std::string_view path, std::string_view suffix) {
+    if (path.size() <= suffix.size()) return false;
+    return std::equal(suffix.begin(), suffix.end(), path.end() - suffix.size(), [](char a, char b) {
         return a == std::tolower(static_cast<unsigned char>(b));
     });
 }
@@ -34,7 +33,8 @@ std::optional<std::vector<ScriptedSnapshot>> parseSnapshotScript(const std::stri
         const std::optional<uint64_t> ns =
             colon == std::string::npos ? std::nullopt : scriptNs(entry.substr(0, colon));
         const std::string path = colon == std::string::npos ? "" : entry.substr(colon + 1);
-        if (!ns || !endsWithJson(path)) {
+        const bool picture = endsWith(path, ".png");
+        if (!ns || !(picture || endsWith(path, ".json"))) {
             fault = "not " + quoted(entry);
             return std::nullopt;
         }
@@ -47,7 +47,7 @@ std::optional<std::vector<ScriptedSnapshot>> parseSnapshotScript(const std::stri
             fault = quoted(path) + " is named twice";
             return std::nullopt;
         }
-        snapshots.push_back({*ns, path});
+        snapshots.push_back({*ns, path, picture});
     }
     return snapshots;
 }

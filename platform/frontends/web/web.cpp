@@ -12,14 +12,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <string>
 
 #include "bios/keyboard.h"
 #include "bios/mouse_driver.h"
 #include "frontends/web/web_keys.h"
-#include "inspect/memory_pictures.h"
-#include "inspect/snapshot_json.h"
+#include "inspect/snapshot_bytes.h"
 #include "machine/machine.h"
 #include "runtime/console.h"
 #include "trace/trace.h"
@@ -72,18 +70,14 @@ EM_JS(int, pageAsksToStop, (), { return Module.page.stopAsked ? 1 : 0; });
 // at a time (inspectorPause, inspectorStep, inspectorResume; 0 for none).
 EM_JS(int, pageInspectorOpen, (), { return Module.page.inspector.open ? 1 : 0; });
 EM_JS(int, pageInspectorCommand, (), { return Module.page.inspector.commands.shift() || 0; });
-EM_JS(void, pageInspect,
-      (const char* json, size_t length, const uint8_t* colour, int width, int height,
-       const uint8_t* planes, int planeWidth, int planeHeight),
-      {
-          Module.page.inspector.show(
-              JSON.parse(new TextDecoder().decode(HEAPU8.subarray(json, json + length))),
-              HEAPU8.subarray(colour, colour + width * height * 4), width, height,
-              HEAPU8.subarray(planes, planes + 4 * planeWidth * planeHeight * 4), planeWidth,
-              planeHeight);
-      });
+// Whether the panel would show a snapshot now: it asks for fewer than the
+// frames while the clock runs.
+EM_JS(int, pageInspectorWants, (), { return Module.page.inspector.wants() ? 1 : 0; });
+// The snapshot as bytes (snapshot_bytes.h), which the page's reader of
+// snapshots reads out; a copy, as this module's memory may move.
+EM_JS(void, pageInspect, (const uint8_t* bytes, size_t length),
+      { Module.page.inspector.take(HEAPU8.slice(bytes, bytes + length)); });
 constexpr int inspectorPause = 1, inspectorStep = 2, inspectorResume = 3;
-constexpr int planeShrink = 2;  // the planes at half the colour picture's size
 constexpr double pausedSleepMs = 16;
 
 // 0x00RRGGBB to the canvas's bytes red, green, blue, alpha.
@@ -193,23 +187,9 @@ void WebFrontEnd::takeInspectorCommands() {
     }
 }
 
-// The pictures in the canvas's byte order, then the JSON with them.
 void WebFrontEnd::showSnapshot(const Snapshot& snapshot) {
-    const Picture colour = colourPicture(snapshot);
-    std::vector<uint32_t> colourBytes(colour.rgb.size());
-    std::transform(colour.rgb.begin(), colour.rgb.end(), colourBytes.begin(), canvasPixel);
-    std::vector<uint32_t> planeBytes;
-    int planeWidth = 0, planeHeight = 0;
-    for (int plane = 0; plane < 4; ++plane) {
-        const Picture p = planePicture(snapshot, plane, planeShrink);
-        planeWidth = p.width;
-        planeHeight = p.height;
-        std::transform(p.rgb.begin(), p.rgb.end(), std::back_inserter(planeBytes), canvasPixel);
-    }
-    const std::string json = snapshotJson(snapshot);
-    pageInspect(json.data(), json.size(), reinterpret_cast<const uint8_t*>(colourBytes.data()),
-                colour.width, colour.height, reinterpret_cast<const uint8_t*>(planeBytes.data()),
-                planeWidth, planeHeight);
+    const std::vector<uint8_t> bytes = snapshotBytes(snapshot);
+    pageInspect(bytes.data(), bytes.size());
 }
 
 // Once a frame: the panel's commands, its snapshot, and while paused the
@@ -220,7 +200,7 @@ bool WebFrontEnd::inspect() {
     if (machine().framesDone == inspectedFrame_) return true;
     inspectedFrame_ = machine().framesDone;
     takeInspectorCommands();
-    if (inspector_.poll()) showSnapshot(inspector_.snapshot());
+    if (inspector_.poll() && pageInspectorWants()) showSnapshot(inspector_.snapshot());
     if (!inspector_.paused()) return true;
     bool shown = inspector_.watching();
     while (inspector_.paused()) {

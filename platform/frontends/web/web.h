@@ -4,8 +4,9 @@
 // and the emulated clock held to the page's. The program blocks in the
 // PC's calls as on the other front ends; waiting, it sleeps and the page
 // runs, painting and taking input (cmake/web.cmake: how the module sleeps).
-// The page's inspector panel, while open, gets each frame's snapshot as JSON
-// and display memory as pictures, and holds the clock for a pause and a step.
+// The page's inspector panel, while open, gets each frame's snapshot as
+// bytes, which the page's reader of snapshots, a module of its own, reads
+// out; and it holds the clock for a pause and a step.
 #pragma once
 
 #include <cstdint>

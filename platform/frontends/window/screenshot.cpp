@@ -26,7 +26,7 @@ std::filesystem::path numberedName(const std::filesystem::path& folder, const st
 }  // namespace
 
 Screenshot saveScreenshot(const std::filesystem::path& folder, const std::string& name,
-                          const Screen& screen, int& next) {
+                          RgbPixels picture, int& next) {
     std::error_code noWorkingFolder;  // removed under the program: the name as given
     std::filesystem::path absoluteFolder = std::filesystem::absolute(folder, noWorkingFolder);
     if (noWorkingFolder) absoluteFolder = folder;
@@ -44,7 +44,8 @@ Screenshot saveScreenshot(const std::filesystem::path& folder, const std::string
     ++next;
     std::FILE* file = ::fdopen(fd, "wb");
     std::string error = file ? "" : std::strerror(errno);
-    const bool written = file && writeScreenPng(file, screen, error);
+    const bool written =
+        file && writeRgbPng(file, picture.width, picture.height, picture.rgb, error);
     const bool closed = file ? std::fclose(file) == 0 : ::close(fd) == 0;
     if (written && closed) return {path, "screenshot saved in " + path.string()};
     ::unlink(path.c_str());  // the file this call created, incomplete

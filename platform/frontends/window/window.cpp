@@ -59,6 +59,20 @@ HostDisplay hostDisplay() {
     return display;
 }
 
+// The window an event is for; 0 for events of no window.
+uint32_t eventWindow(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_WINDOWEVENT: return event.window.windowID;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return event.key.windowID;
+    case SDL_MOUSEMOTION: return event.motion.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return event.button.windowID;
+    case SDL_MOUSEWHEEL: return event.wheel.windowID;
+    default: return 0;
+    }
+}
+
 uint16_t buttonBit(uint8_t sdlButton) {
     switch (sdlButton) {
     case SDL_BUTTON_LEFT: return leftButton;
@@ -148,13 +162,14 @@ WindowFrontEnd::~WindowFrontEnd() { finish(); }
 void WindowFrontEnd::finish() {
     session_.finish();
     if (!window_) return;
+    closeInspector();
     SDL_FreeSurface(picture_);
     picture_ = nullptr;
     SDL_Window* window = std::exchange(window_, nullptr);
     if (x11DisplayLost()) return;  // nothing may use the display again
-    settleDestroyedX11Window();
+    settleDestroyedX11Window(window);
     SDL_DestroyWindow(window);
-    stopWatchingX11();
+    stopWatchingX11Window(window);
     SDL_Quit();
 }
 
@@ -213,18 +228,34 @@ void WindowFrontEnd::drawLines(int firstLine, int lastLine) {
     SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
 }
 
-bool WindowFrontEnd::pollInput() {
+void WindowFrontEnd::takeEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
-    if (x11WindowDestroyed()) closed_ = true;
+    if (x11WindowDestroyed(window_)) closed_ = true;
+    if (inspector_ && x11WindowDestroyed(inspector_->sdlWindow())) closeInspector();
+}
+
+bool WindowFrontEnd::pollInput() {
+    takeEvents();
     if (closed_) return false;
-    session_.inspect();
+    if (session_.inspect()) showSnapshot();
+    if (session_.inspector().paused()) holdWhilePaused();
+    if (closed_) return false;
+    if (moveHeld_) mouseMoved(heldX_, heldY_);
+    if (buttonsHeld_) mouseButtons(buttons_);
+    moveHeld_ = buttonsHeld_ = false;
     session_.typeDueKeys(machine().ns);
     if (redrawPending_ && picture_) redrawAll();
     return true;
 }
 
+// Events of the inspector's window go to it; while paused, the mouse waits.
 void WindowFrontEnd::handle(const SDL_Event& event) {
+    if (inspector_ && eventWindow(event) == inspector_->id()) {
+        handleInspector(event);
+        return;
+    }
+    const bool held = session_.inspector().paused();
     switch (event.type) {
     case SDL_QUIT: closed_ = true; break;
     case SDL_WINDOWEVENT:
@@ -232,17 +263,26 @@ void WindowFrontEnd::handle(const SDL_Event& event) {
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             event.window.event == SDL_WINDOWEVENT_EXPOSED)
             redrawPending_ = true;
+        if (event.window.event == SDL_WINDOWEVENT_ENTER) SDL_ShowCursor(SDL_DISABLE);
         break;
     case SDL_SYSWMEVENT: noteX11Event(event.syswm.msg); break;
     case SDL_KEYDOWN: keyDown(event.key); break;
-    case SDL_MOUSEMOTION: mouseMoved(event.motion.x, event.motion.y); break;
+    case SDL_MOUSEMOTION:
+        if (held) {
+            moveHeld_ = true;
+            heldX_ = event.motion.x;
+            heldY_ = event.motion.y;
+        } else mouseMoved(event.motion.x, event.motion.y);
+        break;
     case SDL_MOUSEBUTTONDOWN:
         buttons_ |= buttonBit(event.button.button);
-        mouseButtons(buttons_);
+        if (held) buttonsHeld_ = true;
+        else mouseButtons(buttons_);
         break;
     case SDL_MOUSEBUTTONUP:
         buttons_ &= static_cast<uint16_t>(~buttonBit(event.button.button));
-        mouseButtons(buttons_);
+        if (held) buttonsHeld_ = true;
+        else mouseButtons(buttons_);
         break;
     default: break;
     }
@@ -251,15 +291,16 @@ void WindowFrontEnd::handle(const SDL_Event& event) {
 // Auto-repeat arrives as further key-down events and is typed like the
 // first; a host key held down acts once.
 void WindowFrontEnd::keyDown(const SDL_KeyboardEvent& key) {
-    if (const std::optional<HostCommand> command = hostCommand(key.keysym)) {
-        if (!key.repeat) run(*command);
+    if (const std::optional<HostCommand> command = hostCommand(key.keysym, inspecting())) {
+        if (!key.repeat || *command == HostCommand::step) run(*command, false);
         return;
     }
     if (const std::optional<KeyStroke> stroke = pcKeyStroke(key.keysym))
         pushKey(stroke->scanCode, stroke->ascii);
 }
 
-void WindowFrontEnd::run(HostCommand command) {
+void WindowFrontEnd::run(HostCommand command, bool inInspector) {
+    Inspector& inspector = session_.inspector();
     switch (command) {
     case HostCommand::toggleFullScreen: {
         const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
@@ -267,7 +308,20 @@ void WindowFrontEnd::run(HostCommand command) {
         redrawPending_ = true;
         break;
     }
+    case HostCommand::toggleInspector:
+        if (inspector_) closeInspector();
+        else openInspector();
+        break;
+    case HostCommand::pauseOrResume:
+        if (inspector.pausing()) inspector.resume();
+        else inspector.pause();
+        break;
+    case HostCommand::step: inspector.step(); break;
     case HostCommand::screenshot: {
+        if (inInspector) {
+            saveInspectorScreenshot();
+            break;
+        }
         // The window shows the last frame presented. The screen holds it as
         // long as no line the beam has made since came out otherwise; else
         // the shot is of the frame those lines are presented with.

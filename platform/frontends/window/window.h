@@ -8,11 +8,11 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include <optional>
-
 #include "bios/key_layout.h"
+#include "frontends/inspector/inspector_window.h"
 #include "frontends/run/session.h"
 #include "machine/front_end.h"
 #include "vga/memory_map.h"
@@ -24,9 +24,13 @@ namespace pc {
 std::optional<KeyStroke> pcKeyStroke(const SDL_Keysym& key);
 
 // The keys the window keeps for itself, which never reach the PC: Alt+Enter
-// toggles full screen, Ctrl+F5 and Print Screen take a screenshot.
-enum class HostCommand { toggleFullScreen, screenshot };
-std::optional<HostCommand> hostCommand(const SDL_Keysym& key);
+// toggles full screen, Ctrl+F5 and Print Screen take a screenshot, Ctrl+F12
+// opens and closes the inspector, Ctrl+F11 pauses and resumes the clock;
+// Ctrl+F10 steps a frame while `inspecting` (the inspector open or the
+// clock paused) and is the program's otherwise, as the BIOS gives it to
+// every program. Ctrl+Alt with a function key is the desktop's.
+enum class HostCommand { toggleFullScreen, screenshot, toggleInspector, pauseOrResume, step };
+std::optional<HostCommand> hostCommand(const SDL_Keysym& key, bool inspecting);
 
 // Where the picture lies in a window of the given size, centred, as a
 // monitor shows every mode in one 4:3 area: the area a 640 x 480 picture
@@ -70,14 +74,25 @@ public:
 
     Session& session() { return session_; }
     SDL_Window* sdlWindow() const { return window_; }  // to resize it as a user would
+    // The inspector's window while it is open, else null.
+    InspectorWindow* inspectorWindow() const { return inspector_.get(); }
 
 private:
     WindowFrontEnd(SDL_Window* window, std::string title, SessionOptions session);
+    void takeEvents();
     void handle(const SDL_Event& event);
     void keyDown(const SDL_KeyboardEvent& key);
-    void run(HostCommand command);
+    void run(HostCommand command, bool inInspector);
     void saveScreenshot(const Screen& screen);
     void mouseMoved(int windowX, int windowY);
+    // The inspector's side (window_inspector.cpp).
+    bool inspecting() const;
+    void handleInspector(const SDL_Event& event);
+    void openInspector();
+    void closeInspector();
+    void showSnapshot();
+    void holdWhilePaused();
+    void saveInspectorScreenshot();
     void redrawAll();
     void drawLines(int firstLine, int lastLine);
     bool wrap(const Screen& screen);
@@ -94,6 +109,12 @@ private:
     bool screenshotPending_ = false;  // of the picture the next frame presents
     int nextScreenshot_ = 1;
     uint16_t buttons_ = 0;
+    // While paused the mouse driver is not fed (its pointer would cost bus
+    // time): the last move and the buttons wait for the clock.
+    bool moveHeld_ = false, buttonsHeld_ = false;
+    int heldX_ = 0, heldY_ = 0;
+    std::unique_ptr<InspectorWindow> inspector_;
+    int nextInspectorShot_ = 1;
     std::chrono::steady_clock::time_point hostOrigin_;
     uint64_t emulatedOrigin_;
     Session session_;

@@ -103,12 +103,16 @@ uint16_t makeCode(SDL_Scancode host) {
 
 namespace pc {
 
-std::optional<HostCommand> hostCommand(const SDL_Keysym& key) {
+std::optional<HostCommand> hostCommand(const SDL_Keysym& key, bool inspecting) {
     const SDL_Scancode host = key.scancode;
     if ((host == SDL_SCANCODE_RETURN || host == SDL_SCANCODE_KP_ENTER) && (key.mod & KMOD_ALT))
         return HostCommand::toggleFullScreen;
     if (host == SDL_SCANCODE_PRINTSCREEN || (host == SDL_SCANCODE_F5 && (key.mod & KMOD_CTRL)))
         return HostCommand::screenshot;
+    if (!(key.mod & KMOD_CTRL) || (key.mod & KMOD_ALT)) return std::nullopt;
+    if (host == SDL_SCANCODE_F12) return HostCommand::toggleInspector;
+    if (host == SDL_SCANCODE_F11) return HostCommand::pauseOrResume;
+    if (host == SDL_SCANCODE_F10 && inspecting) return HostCommand::step;
     return std::nullopt;
 }
 

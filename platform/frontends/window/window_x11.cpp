@@ -4,6 +4,8 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "frontends/run/host_message.h"
@@ -11,19 +13,38 @@
 
 namespace {
 
+// The picture's window and the inspector's.
+struct WatchedWindow {
+    SDL_Window* sdl = nullptr;
+    Window x11 = 0;
+    bool destroyed = false;
+};
+std::array<WatchedWindow, 2> watched;
+
 Display* watchedDisplay = nullptr;
-Window watchedWindow = 0;
-bool windowDestroyed = false;
 bool displayLost = false;
 XErrorHandler earlierErrorHandler = nullptr;
 XIOErrorHandler earlierConnectionHandler = nullptr;
 
+WatchedWindow* find(SDL_Window* window) {
+    if (!window) return nullptr;
+    const auto at = std::find_if(watched.begin(), watched.end(),
+                                 [&](const WatchedWindow& w) { return w.sdl == window; });
+    return at == watched.end() ? nullptr : &*at;
+}
+
+WatchedWindow* findX11(Window window) {
+    const auto at = std::find_if(watched.begin(), watched.end(),
+                                 [&](const WatchedWindow& w) { return w.sdl && w.x11 == window; });
+    return at == watched.end() ? nullptr : &*at;
+}
+
 // Requests that SDL still makes for a window another client destroyed fail
 // with BadWindow or BadDrawable naming it; they are expected then.
 int onProtocolError(Display* display, XErrorEvent* error) {
-    if (display == watchedDisplay && error->resourceid == watchedWindow &&
-        (error->error_code == BadWindow || error->error_code == BadDrawable)) {
-        windowDestroyed = true;
+    WatchedWindow* w = display == watchedDisplay ? findX11(error->resourceid) : nullptr;
+    if (w && (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+        w->destroyed = true;
         return 0;
     }
     return earlierErrorHandler ? earlierErrorHandler(display, error) : 0;
@@ -45,23 +66,33 @@ void watchX11Window(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    const auto slot =
+        std::find_if(watched.begin(), watched.end(), [](const WatchedWindow& w) { return !w.sdl; });
+    if (slot == watched.end()) return;
+    *slot = {window, info.info.x11.window, false};
+    if (watchedDisplay) return;
     watchedDisplay = info.info.x11.display;
-    watchedWindow = info.info.x11.window;
     earlierErrorHandler = XSetErrorHandler(onProtocolError);
     earlierConnectionHandler = XSetIOErrorHandler(onConnectionLost);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // for DestroyNotify
 }
 
-void stopWatchingX11() {
-    if (!watchedDisplay) return;
+void stopWatchingX11Window(SDL_Window* window) {
+    WatchedWindow* w = find(window);
+    if (!w || !watchedDisplay) return;
     XSync(watchedDisplay, False);
+    *w = {};
+    if (std::any_of(watched.begin(), watched.end(), [](const WatchedWindow& o) { return o.sdl; }))
+        return;
     XSetErrorHandler(earlierErrorHandler);
     XSetIOErrorHandler(earlierConnectionHandler);
     watchedDisplay = nullptr;
-    watchedWindow = 0;
 }
 
-bool x11WindowDestroyed() { return windowDestroyed; }
+bool x11WindowDestroyed(SDL_Window* window) {
+    const WatchedWindow* w = find(window);
+    return w && w->destroyed;
+}
 
 // SDL hides a window before it destroys it, and waits for the server's
 // UnmapNotify, which a window another client destroyed no longer gets (under
@@ -69,16 +100,17 @@ bool x11WindowDestroyed() { return windowDestroyed; }
 // round trip tells whether the window is still there (BadWindow if not); if
 // not, the event is put in Xlib's queue and handed to SDL, which then knows
 // the window is not shown and neither hides it nor waits.
-void settleDestroyedX11Window() {
-    if (!watchedDisplay) return;
+void settleDestroyedX11Window(SDL_Window* window) {
+    WatchedWindow* w = find(window);
+    if (!w || !watchedDisplay) return;
     XWindowAttributes attributes;
-    XGetWindowAttributes(watchedDisplay, watchedWindow, &attributes);
-    if (!windowDestroyed) return;
+    XGetWindowAttributes(watchedDisplay, w->x11, &attributes);
+    if (!w->destroyed) return;
     XEvent event{};
     event.xunmap.type = UnmapNotify;
     event.xunmap.display = watchedDisplay;
-    event.xunmap.event = watchedWindow;
-    event.xunmap.window = watchedWindow;
+    event.xunmap.event = w->x11;
+    event.xunmap.window = w->x11;
     XPutBackEvent(watchedDisplay, &event);
     SDL_PumpEvents();
 }
@@ -86,8 +118,8 @@ void settleDestroyedX11Window() {
 void noteX11Event(const SDL_SysWMmsg* message) {
     if (!message || message->subsystem != SDL_SYSWM_X11) return;
     const XEvent& event = message->msg.x11.event;
-    if (event.type == DestroyNotify && event.xdestroywindow.window == watchedWindow)
-        windowDestroyed = true;
+    if (event.type != DestroyNotify) return;
+    if (WatchedWindow* w = findX11(event.xdestroywindow.window)) w->destroyed = true;
 }
 
 bool x11DisplayLost() { return displayLost; }
