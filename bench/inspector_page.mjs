@@ -3,20 +3,22 @@
 // over some seconds of TIRLO animating at the page's own pace, the panel
 // closed, then open (its reader of snapshots loaded first), in headless
 // Chromium; each three times, the medians. Also the sizes of the modules.
-//   node bench/inspector_page.mjs WEB_BUILD [SECONDS]
-// WEB_BUILD is the web build (build-web, make web).
+//   node bench/inspector_page.mjs WEB_BUILD [SECONDS | --briefly]
+// WEB_BUILD is the web build (build-web, make web); --briefly runs each once
+// for a second, as CI does so that the benchmark does not rot.
 import { spawn } from 'node:child_process';
 import { statSync } from 'node:fs';
 import { join } from 'node:path';
 
 import { chromium } from 'playwright-core';
 
-const [webBuild, secondsArgument] = process.argv.slice(2);
-if (!webBuild) {
-    console.error('usage: node bench/inspector_page.mjs WEB_BUILD [SECONDS]');
+const [webBuild, option] = process.argv.slice(2);
+const briefly = option === '--briefly';
+if (!webBuild || (option !== undefined && !briefly && !(Number(option) > 0))) {
+    console.error('usage: node bench/inspector_page.mjs WEB_BUILD [SECONDS | --briefly]');
     process.exit(2);
 }
-const seconds = Number(secondsArgument || 10), runs = 3;
+const seconds = briefly ? 1 : Number(option || 10), runs = briefly ? 1 : 3;
 const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 

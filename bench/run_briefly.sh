@@ -3,9 +3,9 @@
 # them rots: a tiny minimum time per benchmark, the archive benchmarks on a
 # small archive, the window's benchmarks in an Xvfb of their own where Xvfb
 # is installed, the inspector's cost while closed, pcxtool against cat and
-# on hostile inputs, and the web page's
-# against the build's programs where the web build (make web) is there. Fails when a benchmark fails or reports an
-# error.
+# on hostile inputs, and the web page's against the build's programs and its
+# inspector panel's cost where the web build (make web) is there. Fails when
+# a benchmark fails or reports an error.
 #   bench/run_briefly.sh BENCH_DIR
 set -u
 dir=$1
@@ -41,5 +41,7 @@ done
 if [ -f "$root/build-web/site/index.html" ] && [ -d "$root/node_modules/playwright-core" ]; then
     node "$root/bench/web_vs_native.mjs" "$dir/../bin" "$root/build-web" --briefly ||
         { echo "FAIL: web_vs_native.mjs"; failures=$((failures + 1)); }
+    node "$root/bench/inspector_page.mjs" "$root/build-web" --briefly ||
+        { echo "FAIL: inspector_page.mjs"; failures=$((failures + 1)); }
 fi
 exit $((failures > 0))

@@ -70,4 +70,5 @@ PY
 still guide_display_start 5000 100 "$frame"
 still guide_dissolve 1500 last "$frame"
 still guide_cursor 2800 last "$frame" VGAPC_MOUSE=300:320:240,1000:180:150,1600:470:330
+still guide_inspect 2000 last "$frame"
 still pcxtool_show 1500 last "$frame" -- pcxtool show "$pictures/night.pcx"

@@ -13,6 +13,15 @@ still() {
         "$bin/guide_$1" >/dev/null)
 }
 
+# inspected NAME KEY_MS MS:FILE...: the window's inspector as it draws the
+# snapshots at those emulated times (VGAPC_INSPECT), out/FILE each.
+inspected() {
+    local name=$1 key=$2 shots="" shot
+    shift 2
+    for shot in "$@"; do shots+="${shots:+,}${shot%%:*}:$out/${shot#*:}"; done
+    (cd "$work" && VGAPC_KEYS="$key:space" VGAPC_INSPECT="$shots" "$bin/guide_$name" >/dev/null)
+}
+
 # animation NAME KEY_MS [NAME=VALUE...]: out/NAME.gif of the whole run.
 animation() {
     local name=$1 key=$2
@@ -30,6 +39,9 @@ still text 1500
 still viewport 1500
 still printing 1500
 still text_screen 1900
+still inspect 2000
+# The frame of the sprite sheet's drawing, and the one of the DAC's write.
+inspected inspect 2000 604:inspect_write_mode.png 1182:inspect_palette.png
 animation palette 2400
 animation pages 2000
 animation display_start 5000

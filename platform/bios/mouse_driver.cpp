@@ -23,13 +23,17 @@ constexpr uint16_t buttonReleases = 0x0006;
 constexpr uint16_t setHorizontalRange = 0x0007;
 constexpr uint16_t setVerticalRange = 0x0008;
 constexpr uint16_t setGraphicsPointer = 0x0009;
+constexpr uint16_t setTextPointer = 0x000A;
+constexpr uint16_t setDisplayPage = 0x001D;
+constexpr uint16_t getDisplayPage = 0x001E;
 
 constexpr uint16_t driverInstalled = 0xFFFF;
+constexpr uint16_t softwareTextPointer = 0;  // BX of service 0x0A
 constexpr uint16_t buttonCount = 2;
 constexpr uint16_t buttonBits = 0x0007;  // left, right, middle
 
-// After a reset in the 640 x 480 mode: the whole screen, pointer in the middle.
-constexpr int16_t resetMaxX = 639, resetMaxY = 479;
+// The host's position is given on a picture of this size.
+constexpr int hostWidth = 640, hostHeight = 480;
 
 void clampPosition(pc::Mouse& mouse) {
     mouse.x = std::clamp(mouse.x, mouse.minX, mouse.maxX);
@@ -83,21 +87,25 @@ Mouse& mouse() { return powerOnState<Mouse>(); }
 void mouseDriver(dos::Regs& regs) {
     Mouse& mouse = pc::mouse();
     switch (regs.ax) {
-    case resetDriver:
+    case resetDriver: {
+        // The whole screen of the mode it finds, the pointer in its middle, on page 0.
         removePointer();
         loadStandardPointer(mouse.pointer);
+        const DriverScreen screen = driverScreen();
         mouse.installed = true;
         mouse.minX = 0;
-        mouse.maxX = resetMaxX;
+        mouse.maxX = static_cast<int16_t>(screen.width - 1);
         mouse.minY = 0;
-        mouse.maxY = resetMaxY;
-        mouse.x = (resetMaxX + 1) / 2;
-        mouse.y = (resetMaxY + 1) / 2;
+        mouse.maxY = static_cast<int16_t>(screen.height - 1);
+        mouse.x = static_cast<int16_t>(screen.width / 2);
+        mouse.y = static_cast<int16_t>(screen.height / 2);
         mouse.cursorLevel = -1;
+        mouse.page = 0;
         mouse.presses = mouse.releases = {};
         regs.ax = driverInstalled;
         regs.bx = buttonCount;
         break;
+    }
     case showCursor:
         if (mouse.cursorLevel < 0) ++mouse.cursorLevel;
         break;
@@ -126,6 +134,17 @@ void mouseDriver(dos::Regs& regs) {
         removePointer();
         setPointerShape(mouse.pointer, regs);
         break;
+    case setTextPointer:
+        if (regs.bx != softwareTextPointer) break;
+        removePointer();
+        mouse.pointer.textScreenMask = regs.cx;
+        mouse.pointer.textCursorMask = regs.dx;
+        break;
+    case setDisplayPage:
+        removePointer();
+        mouse.page = regs.bx;
+        break;
+    case getDisplayPage: regs.bx = mouse.page; break;
     default: break;  // services the system does not use are not provided
     }
     updatePointer();
@@ -133,6 +152,9 @@ void mouseDriver(dos::Regs& regs) {
 
 void mouseMovedTo(int x, int y) {
     Mouse& mouse = pc::mouse();
+    const DriverScreen screen = driverScreen();
+    x = x * screen.width / hostWidth;
+    y = y * screen.height / hostHeight;
     mouse.x = static_cast<int16_t>(std::clamp<int>(x, mouse.minX, mouse.maxX));
     mouse.y = static_cast<int16_t>(std::clamp<int>(y, mouse.minY, mouse.maxY));
     updatePointer();

@@ -1,5 +1,5 @@
 // The mouse driver, interrupt 0x33, as the mouse driver interface
-// documents it for the 640 x 480 mode.
+// documents it: in the 640 x 480 mode, and the screen it takes from each mode.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -22,7 +22,7 @@ dos::Regs call(uint16_t ax, uint16_t cx = 0, uint16_t dx = 0) {
     return dos::int86(0x33, ax, 0, cx, dx);
 }
 
-using MouseDriver = testsupport::QuietMachine;
+using MouseDriver = testsupport::Mode12;
 
 TEST_F(MouseDriver, ResetReportsTwoButtonsAndCentresThePointer) {
     pc::mouseMovedTo(10, 20);
@@ -51,7 +51,10 @@ void PrintTo(const PositionCase& c, std::ostream* out) { *out << c.what; }
 
 class MousePosition : public ::testing::TestWithParam<PositionCase> {
 protected:
-    void SetUp() override { testsupport::quietMachine(); }
+    void SetUp() override {
+        testsupport::quietMachine();
+        testsupport::openGraphics();
+    }
 };
 
 TEST_P(MousePosition, IsAsSetAndInsideTheRange) {

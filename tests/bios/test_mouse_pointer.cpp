@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bios/mouse_driver.h"
+#include "machine/bus.h"
 #include "machine/machine.h"
 #include "machine_fixture.h"
 #include "screen_support.h"
@@ -188,12 +189,14 @@ TEST_F(MousePointer, LeavesTheVgaRegistersAsTheProgramSetThem) {
     EXPECT_EQ(vga.sequencer.mapMask, sequencer.mapMask);
 }
 
-TEST_F(MousePointer, IsNotDrawnInTextModeAndComesBackAfterAGraphicsModeSet) {
+TEST_F(MousePointer, IsACellInTextModeAndComesBackAfterAGraphicsModeSet) {
     mouseCall(0x01);
     testsupport::setVideoMode(0x03);
-    const Planes text = pc::vga().planes;
-    pc::mouseMovedTo(100, 100);
-    EXPECT_EQ(screentest::firstDifference(text), "") << "nothing drawn in text mode";
+    mouseCall(0x04, 0, 100, 100);  // the range is still the one the reset set
+    const uint16_t cell = (100 / 8 * 80 + 100 / 8) * 2;
+    EXPECT_EQ(pc::memoryReadWord(pc::textSegment, cell), 0x0720 ^ 0x7700)
+        << "a blank cell in black on grey";
+    EXPECT_EQ(pc::memoryReadWord(pc::textSegment, cell + 2), 0x0720);
 
     // The mode set clears the screen; the pointer is drawn on the new one,
     // and what it saved there, not the old screen, comes back when it moves.

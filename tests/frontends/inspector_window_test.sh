@@ -10,7 +10,8 @@
 # frame and so are presented and recorded every frame: Ctrl+F11 stops the
 # frames, each Ctrl+F10 and each click on Step lets exactly one through, the
 # title says the program is paused, and Ctrl+F11 lets it run again at its
-# pace, without the frames of the time paused in a burst.
+# pace, without the frames of the time paused in a burst. Paused, both windows
+# destroyed by another client end the run with status 0.
 # Usage: inspector_window_test.sh BIN_DIR DATA_DIR
 set -u
 bin=$1
@@ -117,12 +118,23 @@ picture=$(window GUIDE_RASTER_BARS)
 [ -n "$picture" ] || fail "no window appeared: $(cat "$work/err")"
 # The frames written so far, in the folder the recording fills until it is complete.
 frames() { ls "$work"/.frames.unfinished-*/frame_*.png 2>/dev/null | wc -l; }
-# frames_settle: the count once it has stayed the same for half a second.
+# frames_settle: the count once it has stayed the same for a second and a
+# half (a loaded machine under the sanitizers can take half a second a frame).
 frames_settle() {
-    local before after
+    local before after still=0
     after=$(frames)
-    while sleep 0.5; before=$after; after=$(frames); [ "$before" != "$after" ]; do :; done
+    while [ $still -lt 3 ]; do
+        sleep 0.5
+        before=$after
+        after=$(frames)
+        if [ "$before" = "$after" ]; then still=$((still + 1)); else still=0; fi
+    done
     echo "$after"
+}
+# frames_reach N: the settled count, once there are N frames or 20 s went by.
+frames_reach() {
+    for _ in $(seq 200); do [ "$(frames)" -ge "$1" ] && break; sleep 0.1; done
+    frames_settle
 }
 paused_title='^GUIDE_RASTER_BARS \(paused\)$'
 sleep 1
@@ -133,7 +145,8 @@ sleep 1
 xdotool search --name "$paused_title" >/dev/null || fail "the title does not say paused"
 for step in 1 2 3; do
     press "$(xdotool search --name "$paused_title" | head -n 1)" ctrl+F10
-    [ "$(frames_settle)" = $((paused + step)) ] || fail "step $step: $(frames) frames, not $((paused + step))"
+    [ "$(frames_reach $((paused + step)))" = $((paused + step)) ] ||
+        fail "step $step: $(frames) frames, not $((paused + step))"
 done
 # The Step button of the inspector's window.
 paused_window=$(xdotool search --name "$paused_title" | head -n 1)
@@ -141,12 +154,16 @@ press "$paused_window" ctrl+F12
 inspector=$(window "GUIDE_RASTER_BARS inspector")
 [ -n "$inspector" ] || fail "no inspector while paused"
 read -r _ _ bx by bw bh < <(grep "^button 1 " "$work/layout")
+timeout 20 xdotool search --sync --onlyvisible --name "^GUIDE_RASTER_BARS inspector\$" >/dev/null
 eval "$(xdotool getwindowgeometry --shell "$inspector")"
-xdotool mousemove $((X + bx + bw / 2)) $((Y + by + bh / 2)) click 1
-[ "$(frames_settle)" = $((paused + 4)) ] || fail "the Step button: $(frames) frames, not $((paused + 4))"
+# The pointer over the button first, so that the window has it when the click comes.
+xdotool mousemove $((X + bx + bw / 2)) $((Y + by + bh / 2)) && sleep 0.3 && xdotool click 1
+[ "$(frames_reach $((paused + 4)))" = $((paused + 4)) ] ||
+    fail "the Step button: $(frames) frames, not $((paused + 4))"
 sleep 2
 before=$(frames)
 press "$inspector" ctrl+F11
+for _ in $(seq 200); do [ "$(frames)" -gt "$before" ] && break; sleep 0.1; done
 sleep 0.5
 after=$(frames)
 # Paused for seconds: a burst would record more than a hundred frames at once.
@@ -154,4 +171,25 @@ after=$(frames)
     fail "resumed: $((after - before)) frames in half a second"
 xdotool search --name "^GUIDE_RASTER_BARS\$" >/dev/null || fail "the title still says paused"
 ends_on_key $program_pid "$picture" space
+
+# Paused, both windows destroyed by another client, the inspector's first:
+# the run ends as a closed window's does.
+(cd "$work" && exec env VGAPC_FRONTEND=window VGAPC_SCALE=1 "$palette" >"$work/out" 2>"$work/err") &
+program_pid=$!
+picture=$(window PALETTE_PROGRAM)
+[ -n "$picture" ] || fail "no window appeared: $(cat "$work/err")"
+press "$picture" ctrl+F12
+inspector=$(window "PALETTE_PROGRAM inspector")
+[ -n "$inspector" ] || fail "Ctrl+F12 opened no inspector"
+press "$picture" ctrl+F11
+timeout 20 xdotool search --sync --name '^PALETTE_PROGRAM \(paused\)$' >/dev/null ||
+    fail "the title does not say paused"
+xdotool windowclose "$inspector"
+sleep 0.5
+kill -0 $program_pid 2>/dev/null || fail "destroying the inspector ended the run: $(cat "$work/err")"
+xdotool windowclose "$picture"
+exit_status $program_pid
+status=$?
+program_pid=""
+[ $status = 0 ] || fail "destroyed while paused, the run ended with status $status: $(cat "$work/err")"
 echo "PASS: the inspector's window, its swatches, its screenshot, pause, step and resume"

@@ -16,27 +16,12 @@
 #include "frontends/inspector/inspector_view.h"
 #include "frontends/inspector/view_parts.h"
 #include "inspect/inspector.h"
+#include "inspecting.h"
 #include "machine/clock.h"
 #include "machine/machine.h"
 #include "machine_fixture.h"
 
 namespace {
-
-// Polls the inspector at every frame's end, as the window does.
-class Polling : public pc::FrontEnd {
-public:
-    explicit Polling(pc::Inspector& inspector) : inspector_(inspector) {}
-    void present(const pc::Frame&) override {}
-    bool pollInput() override {
-        inspector_.poll();
-        return true;
-    }
-    void waitUntil(uint64_t) override {}
-    bool realTime() const override { return false; }
-
-private:
-    pc::Inspector& inspector_;
-};
 
 uint32_t widen(int v) { return static_cast<uint32_t>(v << 2 | v >> 4); }
 
@@ -51,16 +36,12 @@ protected:
         for (int i = 0; i < 256; ++i)
             for (const int c : {i % 64, i / 4, 7 * i % 64})
                 dos::outportb(0x3C9, static_cast<uint8_t>(c));
-        pc::frontEnd() = std::make_unique<Polling>(inspector);
         inspector.watch(true);
         toFrameEnd();
     }
     void TearDown() override { pc::frontEnd().reset(); }
 
-    void toFrameEnd() {
-        const uint64_t frame = pc::framesDone();
-        while (pc::framesDone() == frame) dos::delay(1);
-    }
+    void toFrameEnd() { testsupport::toFrameEnd(inspector); }
     // The picture of the last frame's snapshot.
     pc::Picture drawn() {
         pc::Picture canvas;

@@ -64,6 +64,7 @@ TEST(MouseScript, ThePointerMovesInAStraightLineBetweenPoints) {
 
 TEST(MouseScript, TheDriverReportsTheScriptedMouseAsTheClockRuns) {
     testsupport::quietMachine();
+    testsupport::setVideoMode(0x12);  // the driver's screen the script's 640 x 480
     pc::HeadlessOptions options;
     options.mouse = *pc::parseMouseScript("100:0:0,300:200:100:left,400:200:100");
     pc::frontEnd() = std::make_unique<pc::HeadlessFrontEnd>(std::move(options));

@@ -12,6 +12,7 @@
 #include "inspect/inspector.h"
 #include "inspect/register_fields.h"
 #include "inspect/snapshot_json.h"
+#include "inspecting.h"
 #include "machine/bus.h"
 #include "machine/clock.h"
 #include "machine/frames.h"
@@ -22,33 +23,7 @@ namespace {
 
 using testsupport::Mode12;
 
-// A front end that only polls the inspector, as the real ones do first at
-// each poll of input: at every frame's end, and in the keyboard calls.
-class InspectingFrontEnd : public pc::FrontEnd {
-public:
-    explicit InspectingFrontEnd(pc::Inspector& inspector) : inspector_(inspector) {}
-    void present(const pc::Frame&) override {}
-    bool pollInput() override {
-        snapshotMade = inspector_.poll() || snapshotMade;
-        return true;
-    }
-    void waitUntil(uint64_t) override {}
-    bool realTime() const override { return false; }
-    bool snapshotMade = false;
-
-private:
-    pc::Inspector& inspector_;
-};
-
-// To the end of the frame being drawn; whether a snapshot was made there.
-bool toFrameEnd(pc::Inspector& inspector) {
-    if (!pc::frontEnd()) pc::frontEnd() = std::make_unique<InspectingFrontEnd>(inspector);
-    auto& polling = static_cast<InspectingFrontEnd&>(*pc::frontEnd());
-    polling.snapshotMade = false;
-    const uint64_t frame = pc::framesDone();
-    while (pc::framesDone() == frame) dos::delay(1);
-    return polling.snapshotMade;
-}
+using testsupport::toFrameEnd;
 
 class Inspecting : public Mode12 {
 protected:

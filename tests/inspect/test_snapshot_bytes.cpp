@@ -12,6 +12,7 @@
 #include "inspect/inspector.h"
 #include "inspect/snapshot_bytes.h"
 #include "inspect/snapshot_json.h"
+#include "inspecting.h"
 #include "machine/clock.h"
 #include "machine/machine.h"
 #include "machine_fixture.h"
@@ -24,35 +25,14 @@ protected:
     pc::Snapshot frameSnapshot() {
         pc::Inspector inspector;
         inspector.watch(true);
-        pc::frontEnd() = std::make_unique<Polling>(inspector);
-        toFrameEnd();
+        testsupport::toFrameEnd(inspector);
         dos::outport(0x3CE, 0x0205);
         dos::pokeb(0xA000, 4321, 0x3C);
         pc::pushKey(0x1E, 'a');
-        toFrameEnd();
+        testsupport::toFrameEnd(inspector);
         pc::Snapshot s = inspector.snapshot();
         pc::frontEnd().reset();
         return s;
-    }
-
-private:
-    class Polling : public pc::FrontEnd {
-    public:
-        explicit Polling(pc::Inspector& inspector) : inspector_(inspector) {}
-        void present(const pc::Frame&) override {}
-        bool pollInput() override {
-            inspector_.poll();
-            return true;
-        }
-        void waitUntil(uint64_t) override {}
-        bool realTime() const override { return false; }
-
-    private:
-        pc::Inspector& inspector_;
-    };
-    static void toFrameEnd() {
-        const uint64_t frame = pc::framesDone();
-        while (pc::framesDone() == frame) dos::delay(1);
     }
 };
 

@@ -45,10 +45,10 @@ std::string unitHeading(const Snapshot& s, Unit unit) {
     case Unit::graphics: heading += textf(", index 0x%02X", r.graphicsIndex); break;
     case Unit::attribute:
         heading +=
-            textf(", index 0x%02X, palette address source %s, next write to 0x3C0: %s",
+            textf(", index 0x%02X, palette %s, 0x3C0 takes %s next",
                   r.attributeIndex & AttributeController::registerBits,
                   r.attributeIndex & AttributeController::paletteAddressSource ? "on" : "off",
-                  r.attributeDataNext ? "data" : "index");
+                  r.attributeDataNext ? "data" : "an index");
         break;
     case Unit::crtc: heading += textf(", index 0x%02X", r.crtcIndex); break;
     }

@@ -14,9 +14,11 @@ namespace pc {
 
 namespace {
 
-// While paused, how long the window waits for an event before it looks for
-// a stop the host asked for.
-constexpr int pausedWaitMs = 50;
+// While paused, how long the window sleeps between two looks at its events
+// and for a stop the host asked for. (SDL's waiting for events wakes itself
+// with an X event sent to a window, which may be one another client has
+// destroyed.)
+constexpr uint32_t pausedSleepMs = 20;
 constexpr const char* pausedTitle = " (paused)";
 
 }  // namespace
@@ -94,8 +96,7 @@ void WindowFrontEnd::holdWhilePaused() {
     SDL_SetWindowTitle(window_, (title_ + pausedTitle).c_str());
     if (inspector_) inspector_->showPaused(true);
     while (clock.paused() && !closed_ && !stopRequested()) {
-        SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, pausedWaitMs)) handle(event);
+        SDL_Delay(pausedSleepMs);
         takeEvents();
         if (redrawPending_ && picture_) redrawAll();
     }

@@ -20,6 +20,10 @@ struct WatchedWindow {
     bool destroyed = false;
 };
 std::array<WatchedWindow, 2> watched;
+// Windows another client destroyed and SDL has let go of since: a request
+// SDL still made for one fails the same way, later.
+std::array<Window, 4> gone{};
+size_t nextGone = 0;
 
 Display* watchedDisplay = nullptr;
 bool displayLost = false;
@@ -42,11 +46,15 @@ WatchedWindow* findX11(Window window) {
 // Requests that SDL still makes for a window another client destroyed fail
 // with BadWindow or BadDrawable naming it; they are expected then.
 int onProtocolError(Display* display, XErrorEvent* error) {
+    const bool noWindow = error->error_code == BadWindow || error->error_code == BadDrawable;
     WatchedWindow* w = display == watchedDisplay ? findX11(error->resourceid) : nullptr;
-    if (w && (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+    if (w && noWindow) {
         w->destroyed = true;
         return 0;
     }
+    if (noWindow && error->resourceid != 0 &&
+        std::find(gone.begin(), gone.end(), error->resourceid) != gone.end())
+        return 0;
     return earlierErrorHandler ? earlierErrorHandler(display, error) : 0;
 }
 
@@ -81,6 +89,7 @@ void stopWatchingX11Window(SDL_Window* window) {
     WatchedWindow* w = find(window);
     if (!w || !watchedDisplay) return;
     XSync(watchedDisplay, False);
+    if (w->destroyed) gone[nextGone++ % gone.size()] = w->x11;
     *w = {};
     if (std::any_of(watched.begin(), watched.end(), [](const WatchedWindow& o) { return o.sdl; }))
         return;
