@@ -27,9 +27,9 @@
 # runs once and never returns, so the browser keeps it in its first,
 # unoptimised code: binaryen inlines into it only small functions of one
 # caller, and the platform's calls stay calls, optimised as they grow hot.
-# For the same reason only the emulated PC and the library are optimised at
-# link time (web/CMakeLists.txt), not the programs' own sources, into which
-# it would inline them.
+# For the same reason only the emulated PC's hot path and the library are
+# optimised at link time (web/CMakeLists.txt), not the programs' own sources,
+# into which it would inline them.
 option(GRLIBPCX_WEB_FALLBACK "Build the asyncify fallback of the web pages' modules" OFF)
 set(grlibpcx_web_inlining -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=100)
 if(GRLIBPCX_WEB_FALLBACK)
