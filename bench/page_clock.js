@@ -3,9 +3,9 @@
 // the clock moved on to its time at once, so that a run on the virtual pace
 // takes the page's own work and no waiting. Timers fire one at a time, in
 // the order of their times, each from a microtask; performance.now and
-// Date.now read this clock. The real clock times the run, from the status
-// line's "running" to its "ended ...", and hands the seconds to the
-// benchmark (benchRunEnded).
+// Date.now read this clock, and animation frames come at a display's pace
+// on it. The real clock times the run, from the status line's "running" to
+// its "ended ...", and hands the seconds to the benchmark (benchRunEnded).
 (() => {
     const realNow = performance.now.bind(performance);
     let now = 0, nextId = 1, startedAt = null, ended = false;
@@ -29,6 +29,15 @@
         return id;
     };
     window.clearTimeout = id => timers.delete(id);
+    // The display's frames, sixty a second of this clock: a real page paints
+    // at each, and this clock runs the whole run in one task, between whose
+    // turns the browser's own animation frames never come.
+    const displayFrameMs = 1000 / 60;
+    window.requestAnimationFrame = callback => {
+        const at = (Math.floor(now / displayFrameMs) + 1) * displayFrameMs;
+        return window.setTimeout(() => callback(at), at - now);
+    };
+    window.cancelAnimationFrame = window.clearTimeout;
     performance.now = () => now;
     Date.now = () => now;
 

@@ -3,13 +3,14 @@
 // and a minute of the whole-screen putimage loop (bench/putimage_loop.cpp),
 // which keeps the ISA bus busy. The page runs on the virtual clock in
 // headless Chromium with a clock of the benchmark's own (page_clock.js) that
-// gives each of its waits its time at once, so that what is timed is the
-// emulation and the painting of every frame, from the page's "running" to
-// its end; the host runs the same program headless, alone, timed from its
-// start to its exit as `time` times it. Each is run three times, the medians
-// compared: the modules built for promise integration, which Chromium loads,
-// against the goals, and the asyncify fallback that browsers without it
-// load. Also the size of TIRLO's module.
+// gives each of its waits its time at once and a display's sixty animation
+// frames a second, so that what is timed is the emulation and the painting
+// of the frames presented, from the page's "running" to its end; the host
+// runs the same program headless, alone, timed from its start to its exit
+// as `time` times it. Each is run three times, the medians compared: the
+// modules built for promise integration, which Chromium loads, against the
+// goals, and the asyncify fallback that browsers without it load. Also the
+// size of TIRLO's module.
 //   node bench/web_vs_native.mjs BIN_DIR WEB_BUILD [--briefly]
 // BIN_DIR holds the host's tirlo and putimage_loop (the bench preset's
 // build-bench/bin); WEB_BUILD is the web build (build-web, make web).

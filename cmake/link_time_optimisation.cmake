@@ -6,8 +6,9 @@
 # (GCC's fat objects), so their archives link with or without link-time
 # optimisation, and with another compiler. Sanitizer and fuzz builds are
 # left as they are, and so is a build given
-# -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON or OFF, and the web build (web.cmake
-# says why).
+# -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON or OFF, and the web build, which
+# takes it for the emulated PC's hot path and the library alone
+# (web/CMakeLists.txt).
 if(DEFINED CMAKE_INTERPROCEDURAL_OPTIMIZATION OR GRLIBPCX_SANITIZE OR GRLIBPCX_FUZZ OR EMSCRIPTEN
    OR NOT CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$")
   return()

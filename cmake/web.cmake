@@ -27,8 +27,9 @@
 # runs once and never returns, so the browser keeps it in its first,
 # unoptimised code: binaryen inlines into it only small functions of one
 # caller, and the platform's calls stay calls, optimised as they grow hot.
-# For the same reason the web build is not optimised at link time (see
-# link_time_optimisation.cmake), which would inline them into that frame.
+# For the same reason only the emulated PC's hot path and the library are
+# optimised at link time (web/CMakeLists.txt), not the programs' own sources,
+# into which it would inline them.
 option(GRLIBPCX_WEB_FALLBACK "Build the asyncify fallback of the web pages' modules" OFF)
 set(grlibpcx_web_inlining -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=100)
 if(GRLIBPCX_WEB_FALLBACK)
@@ -39,6 +40,6 @@ else()
   set(grlibpcx_web_suspension -fwasm-exceptions -msimd128 -mbulk-memory)
 endif()
 set(GRLIBPCX_WEB_LINK_OPTIONS
-  ${grlibpcx_web_suspension} -O3 -lexports.js -sMALLOC=emmalloc ${grlibpcx_web_inlining} -sMODULARIZE=1
+  ${grlibpcx_web_suspension} -O3 -flto -lexports.js -sMALLOC=emmalloc ${grlibpcx_web_inlining} -sMODULARIZE=1
   -sEXPORT_NAME=createProgram -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_FUNCTIONS=_main,_malloc)

@@ -112,31 +112,51 @@
         statusLine.textContent = 'running';
         // The canvas's pixels as the module keeps them, painted from its
         // memory; made again when that memory grows or the picture moves.
-        let picture = null;
+        // The frames presented are painted at the browser's next animation
+        // frame, the lines that changed since the last painted, with the
+        // latest frame's counts: the browser shows one picture a frame.
+        let picture = null, shown = null, painting = 0;
+        function paint() {
+            painting = 0;
+            if (!shown) return;
+            const { module, pixels, width, height, firstLine, lastLine } = shown;
+            const memory = module.HEAPU8.buffer;
+            if (!picture || picture.data.buffer !== memory || picture.pixels !== pixels ||
+                picture.width !== width || picture.height !== height) {
+                picture = new ImageData(new Uint8ClampedArray(memory, pixels, width * height * 4),
+                                        width, height);
+                picture.pixels = pixels;
+            }
+            context.putImageData(picture, 0, 0, 0, firstLine, width, lastLine - firstLine);
+            canvas.dataset.ms = shown.ms;
+            canvas.dataset.frames = shown.frames;
+            canvas.dataset.images = shown.images;
+            shown = null;
+        }
         const { names, environment } = settings();
         const page = {
             settingNames: names,
             stopAsked: false,
             inspector,
-            paint(memory, pixels, pictureWidth, pictureHeight, firstLine, lastLine) {
-                if (!picture || picture.data.buffer !== memory || picture.pixels !== pixels ||
-                    picture.width !== pictureWidth || picture.height !== pictureHeight) {
-                    const bytes = new Uint8ClampedArray(memory, pixels,
-                                                        pictureWidth * pictureHeight * 4);
-                    picture = new ImageData(bytes, pictureWidth, pictureHeight);
-                    picture.pixels = pixels;
+            present(module, pixels, width, height, firstLine, lastLine, ms, frames, images) {
+                if (shown) {
+                    firstLine = Math.min(firstLine, shown.firstLine);
+                    lastLine = Math.max(lastLine, shown.lastLine);
                 }
-                context.putImageData(picture, 0, 0, 0, firstLine, pictureWidth,
-                                     lastLine - firstLine);
+                shown = { module, pixels, width, height, firstLine, lastLine, ms, frames, images };
+                if (!painting) painting = requestAnimationFrame(paint);
             },
-            resize,
+            // A new size clears the canvas; the next frame is painted whole.
+            resize(width, height) {
+                shown = null;
+                resize(width, height);
+            },
             console(text) { consoleText.append(text); },
-            // The run's counts, as VGAPC_STATS writes them on the host.
-            frame(ms, frames, images) {
-                canvas.dataset.ms = ms;
-                canvas.dataset.frames = frames;
-                canvas.dataset.images = images;
-            },
+        };
+        // The last frame is painted when the program ends.
+        const showLast = () => {
+            cancelAnimationFrame(painting);
+            paint();
         };
         const ended = createProgram({
             instantiateWasm: promiseIntegration ? instantiateSuspending : undefined,
@@ -154,8 +174,13 @@
                     ? module._main(...commandLine(module, args))
                     : module.ccall('main', 'number', ['number', 'number'],
                                    commandLine(module, args), { async: true }))
-            .then(status => { statusLine.textContent = `ended with status ${status}`; },
-                  error => { statusLine.textContent = `stopped: ${error}`; });
+            .then(status => {
+                showLast();
+                statusLine.textContent = `ended with status ${status}`;
+            }, error => {
+                showLast();
+                statusLine.textContent = `stopped: ${error}`;
+            });
         running = { page, ended };
         canvas.focus();
     }

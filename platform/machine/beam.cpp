@@ -24,11 +24,24 @@ const ColourTable& colours(Machine& m) {
     return r.colours;
 }
 
-void markStale(Raster& r, int first, int last) {
-    std::fill(r.stale.begin() + first, r.stale.begin() + last, true);
+constexpr int rowsAWord = 64;
+
+bool isStale(const Raster& r, int row) { return r.stale[row / rowsAWord] >> (row % rowsAWord) & 1; }
+
+void markMade(Raster& r, int row) {
+    r.stale[row / rowsAWord] &= ~(uint64_t{1} << (row % rowsAWord));
 }
 
-void markAllStale(Raster& r) { r.stale.fill(true); }
+void markStale(Raster& r, int first, int last) {
+    for (int row = first; row < last;) {
+        const int bit = row % rowsAWord, count = std::min(rowsAWord - bit, last - row);
+        const uint64_t bits = count == rowsAWord ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+        r.stale[row / rowsAWord] |= bits << bit;
+        row += count;
+    }
+}
+
+void markAllStale(Raster& r) { r.stale.fill(~uint64_t{0}); }
 
 bool textMode(const Vga& vga) {
     return !(vga.attribute.modeControl & AttributeController::graphicsMode);
@@ -71,12 +84,12 @@ void makeLines(Machine& m, uint64_t number, int first, int last) {
     last = std::min(last, r.frame.height);
     const int perRow = r.frame.linesPerRow;
     for (int y = first; y < last;) {
-        if (!r.stale[y]) {
+        if (!isStale(r, y)) {
             ++y;
             continue;
         }
         const int runFirst = y;
-        for (; y < last && r.stale[y]; ++y) r.stale[y] = false;
+        for (; y < last && isStale(r, y); ++y) markMade(r, y);
         r.counters =
             countersAfter(counterRegisters(m.vga), r.counters, runFirst * perRow - r.counters.line);
         const LineRange changed =

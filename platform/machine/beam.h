@@ -33,9 +33,11 @@ inline constexpr uint64_t never = std::numeric_limits<uint64_t>::max();
 // registers make of it differs from what the screen holds; only stale rows
 // are made again.
 struct Raster {
-    std::array<bool, maxPictureHeight> stale = [] {
-        std::array<bool, maxPictureHeight> all{};
-        all.fill(true);
+    // One bit a row, row y in bit y % 64 of word y / 64: a write marks its row
+    // with one OR, where a byte a row would take a fill of memory.
+    std::array<uint64_t, (maxPictureHeight + 63) / 64> stale = [] {
+        std::array<uint64_t, (maxPictureHeight + 63) / 64> all{};
+        all.fill(~uint64_t{0});
         return all;
     }();
     PictureFrame frame;       // the frame being drawn, as the monitor took it

@@ -113,11 +113,11 @@ void portOut(uint16_t port, uint8_t value) {
     if (change == PictureChange::timing) displayTimingChanged(m);
 }
 
+namespace {
+
 // An address outside the map that GC 6 selects is no card's: it reads 0xFF,
 // as other memory nothing answers, and costs no adapter time.
-uint8_t memoryRead(uint16_t segment, uint16_t offset) {
-    Machine& m = machine();
-    const uint32_t at = physicalAddress(segment, offset);
+inline uint8_t readAt(Machine& m, uint32_t at) {
     if (at >= displayMemoryStart && at < displayMemoryEnd) {
         const int32_t window = vgaMemoryOffset(m.vga, at);
         if (window < 0) return 0xFF;
@@ -129,9 +129,7 @@ uint8_t memoryRead(uint16_t segment, uint16_t offset) {
     return 0xFF;  // nothing else of the PC's memory is modelled
 }
 
-void memoryWrite(uint16_t segment, uint16_t offset, uint8_t value) {
-    Machine& m = machine();
-    const uint32_t at = physicalAddress(segment, offset);
+inline void writeAt(Machine& m, uint32_t at, uint8_t value) {
     if (at >= displayMemoryStart && at < displayMemoryEnd) {
         const int32_t window = vgaMemoryOffset(m.vga, at);
         if (window < 0) return;
@@ -142,6 +140,25 @@ void memoryWrite(uint16_t segment, uint16_t offset, uint8_t value) {
             displayMemoryChanged(m, planeOffset, changed);
     } else if (at >= biosDataStart && at < biosDataStart + m.biosData.size()) {
         m.biosData[at - biosDataStart] = value;
+    }
+}
+
+}  // namespace
+
+uint8_t memoryRead(uint16_t segment, uint16_t offset) {
+    return readAt(machine(), physicalAddress(segment, offset));
+}
+
+void memoryWrite(uint16_t segment, uint16_t offset, uint8_t value) {
+    writeAt(machine(), physicalAddress(segment, offset), value);
+}
+
+void memoryReadThenWrite(uint16_t segment, uint16_t offset, const uint8_t* values, int count) {
+    Machine& m = machine();
+    for (int i = 0; i < count; ++i) {
+        const uint32_t at = physicalAddress(segment, static_cast<uint16_t>(offset + i));
+        readAt(m, at);
+        writeAt(m, at, values[i]);
     }
 }
 

@@ -17,6 +17,11 @@ void portOut(uint16_t port, uint8_t value);
 uint8_t memoryRead(uint16_t segment, uint16_t offset);
 void memoryWrite(uint16_t segment, uint16_t offset, uint8_t value);
 
+// A run of `count` bytes from `offset` on, each read and then written with
+// the next of `values`: the accesses of a driver's loop that loads the
+// latches before each write, byte by byte at their times, in one call.
+void memoryReadThenWrite(uint16_t segment, uint16_t offset, const uint8_t* values, int count);
+
 // A 16-bit access is two byte accesses, low byte first, as an 8-bit ISA
 // adapter sees it: a port write sends the low byte to `port`, the high byte
 // to `port` + 1.

@@ -33,6 +33,10 @@ void restorePlainWrites() {
     writeGraphics(pc::gc::bitMask, 0xFF);
 }
 
+struct Span {
+    int from, to;  // byte columns
+};
+
 uint16_t headerWord(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 // Eight bits of a plane row starting at bit `bit` (may be negative or run past
@@ -64,20 +68,29 @@ void putimage(int16_t left, int16_t top, const void* bitmap, int16_t op) {
     writeGraphics(pc::gc::graphicsMode, 0x00);
     writeGraphics(pc::gc::dataRotate, functionOfOperation[op]);
     const uint8_t invert = op == NOT_PUT ? 0xFF : 0x00;
+    const int first = r.left / 8, last = r.right / 8;
     for (int plane = 3; plane >= 0; --plane) {
         writeSequencer(pc::sr::mapMask, static_cast<uint8_t>(1 << plane));
         uint8_t bitMask = 0xFF;
         writeGraphics(pc::gc::bitMask, bitMask);
         for (int y = r.top; y <= r.bottom; ++y) {
             const uint8_t* row = image + 4 + (4 * (y - y0) + (3 - plane)) * rowBytes;
-            for (int xb = r.left / 8; xb <= r.right / 8; ++xb) {
-                const uint8_t mask = pc::planar::spanMask(xb * 8, r.left, r.right);
+            uint8_t bytes[lineBytes];
+            for (int xb = first; xb <= last; ++xb)
+                bytes[xb - first] =
+                    static_cast<uint8_t>(bitsAt(row, rowBytes, xb * 8 - x0) ^ invert);
+            // Under the Bit Mask of each: the first byte, those between, the last. Each
+            // is read first, so that the latches keep the masked bits.
+            const Span spans[] = {{first, first}, {first + 1, last - 1}, {last, last}};
+            const int spanCount = last > first ? 3 : 1;
+            for (int k = 0; k < spanCount; ++k) {
+                const auto [from, to] = spans[k];
+                if (from > to) continue;
+                const uint8_t mask = pc::planar::spanMask(from * 8, r.left, r.right);
                 if (mask != bitMask) writeGraphics(pc::gc::bitMask, bitMask = mask);
-                const auto offset = static_cast<uint16_t>(base + y * lineBytes + xb);
-                pc::memoryRead(displaySegment,
-                               offset);  // the latches: masked bits keep their value
-                pc::memoryWrite(displaySegment, offset,
-                                static_cast<uint8_t>(bitsAt(row, rowBytes, xb * 8 - x0) ^ invert));
+                pc::memoryReadThenWrite(displaySegment,
+                                        static_cast<uint16_t>(base + y * lineBytes + from),
+                                        bytes + (from - first), to - from + 1);
             }
         }
     }

@@ -14,6 +14,7 @@
 
 #include "dos.h"
 #include "frames_support.h"
+#include "machine/bus.h"
 #include "machine/clock.h"
 #include "machine/costs.h"
 #include "machine/frames.h"
@@ -49,6 +50,12 @@ const std::vector<AccessCase>& accessCases() {
              dos::pokeb(0xA000, 5, 0x0F);
          },
          1440, 300, 0},
+        {"a run of three read-then-writes",
+         [] {
+             const uint8_t values[] = {0x0F, 0xF0, 0x55};
+             pc::memoryReadThenWrite(0xA000, 5, values, 3);
+         },
+         3 * 1440, 3 * 300, 0},
         {"a DAC register set through the video BIOS (0x3C8, then 3 x 0x3C9)",
          [] { dos::int86(0x10, 0x1010, 7, 0x1020, 0x3000); }, 4 * 720, 4 * 180, 0},
         {"BIOS data area word read and write", [] { dos::poke(0x40, 0x4A, dos::peek(0x40, 0x4A)); },
@@ -99,6 +106,59 @@ TEST(MachineSettings, TheValuesNameTheMachinesAndTheWaysOfMakingThePicture) {
     EXPECT_EQ(pc::scanOutModeNamed("frame"), pc::ScanOutMode::frame);
     for (const char* other : {"", "Beam", "frames", "line"})
         EXPECT_FALSE(pc::scanOutModeNamed(other)) << other;
+}
+
+// A run of read-then-writes is those accesses byte by byte: over three
+// frames, XORed with the latches under a Bit Mask, the screen's pictures,
+// display memory and the clock come out the same, and so do the counts of
+// accesses while they are counted.
+struct RunOutcome {
+    uint64_t ns, frames, framesOfTheRun, presented, reads, writes;
+    std::array<std::array<uint8_t, pc::planeSize>, 4> planes;
+    std::vector<uint32_t> rgb;
+};
+
+RunOutcome readThenWriteRun(bool byteByByte, bool counted) {
+    testsupport::quietMachine();
+    testsupport::openGraphics();
+    pc::countAccesses(counted);
+    pc::writeGraphics(pc::gc::dataRotate, 0x18);  // XOR with the latches
+    pc::writeGraphics(pc::gc::bitMask, 0x3C);
+    std::vector<uint8_t> values(38'400 - 1000);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<uint8_t>(i * 7 + i / 80);
+    constexpr uint16_t offset = 1000;
+    const auto count = static_cast<int>(values.size());
+    const uint64_t framesBefore = pc::framesDone();
+    if (byteByByte) {
+        for (int i = 0; i < count; ++i) {
+            pc::memoryRead(0xA000, static_cast<uint16_t>(offset + i));
+            pc::memoryWrite(0xA000, static_cast<uint16_t>(offset + i), values[i]);
+        }
+    } else {
+        pc::memoryReadThenWrite(0xA000, offset, values.data(), count);
+    }
+    const uint64_t framesOfTheRun = pc::framesDone() - framesBefore;
+    pc::advance(40'000'000);  // the last of it shown
+    const pc::Trace& t = pc::trace();
+    return {pc::now(),         pc::framesDone(),     framesOfTheRun,
+            t.framesPresented, t.displayMemoryReads, t.displayMemoryWrites,
+            pc::vga().planes,  pc::screen().rgb};
+}
+
+TEST(ReadThenWriteRun, IsTheAccessesByteByByte) {
+    for (const bool counted : {false, true}) {
+        const RunOutcome run = readThenWriteRun(false, counted);
+        const RunOutcome bytes = readThenWriteRun(true, counted);
+        EXPECT_EQ(run.ns, bytes.ns) << counted;
+        EXPECT_GE(run.framesOfTheRun, 3u) << "the run spans frames";
+        EXPECT_EQ(run.frames, bytes.frames);
+        EXPECT_EQ(run.presented, bytes.presented);
+        EXPECT_EQ(run.reads, bytes.reads);
+        EXPECT_EQ(run.writes, bytes.writes);
+        EXPECT_EQ(run.reads, counted ? 37'400u : 0u);
+        EXPECT_TRUE(run.planes == bytes.planes) << "display memory";
+        EXPECT_TRUE(run.rgb == bytes.rgb) << "the picture shown";
+    }
 }
 
 // A write takes effect at the end of its bus cycle, and the trace says when.

@@ -37,19 +37,21 @@ constexpr double longestRunMs = 50;
 constexpr double largestLagMs = 100;
 constexpr double nsPerMs = 1e6;
 
-// The canvas's pixels where they are in the module's memory, and the lines
-// of them that changed.
-EM_JS(void, pagePaint, (const uint32_t* pixels, int width, int height, int firstLine, int lastLine),
-      { Module.page.paint(HEAPU8.buffer, pixels, width, height, firstLine, lastLine); });
+// A frame presented: the canvas's pixels where they are in the module's
+// memory, the lines of them that changed, and the run's counts with it.
+EM_JS(void, pagePresent,
+      (const uint32_t* pixels, int width, int height, int firstLine, int lastLine, double ms,
+       double frames, double images),
+      {
+          Module.page.present(Module, pixels, width, height, firstLine, lastLine, ms, frames,
+                              images);
+      });
 
 // The picture's size changed (a mode change): the canvas takes it, in the same 4:3 area.
 EM_JS(void, pageResize, (int width, int height), { Module.page.resize(width, height); });
 
 EM_JS(void, pageConsole, (const char* utf8, size_t length),
       { Module.page.console(new TextDecoder().decode(HEAPU8.subarray(utf8, utf8 + length))); });
-
-EM_JS(void, pageFrame, (double ms, double frames, double images),
-      { Module.page.frame(ms, frames, images); });
 
 // The page's turn for `ms` milliseconds of its clock. Built with asyncify the
 // module unwinds its stack and rewinds it when the timer fires; built for
@@ -171,9 +173,9 @@ void WebFrontEnd::present(const Frame& frame) {
     const auto first = static_cast<size_t>(frame.firstDirtyLine) * static_cast<size_t>(width_);
     const auto last = static_cast<size_t>(frame.lastDirtyLine) * static_cast<size_t>(width_);
     toCanvas(screen.rgb.data() + first, screen.rgb.data() + last, rgba_.data() + first);
-    pagePaint(rgba_.data(), width_, height_, frame.firstDirtyLine, frame.lastDirtyLine);
-    pageFrame(static_cast<double>(frame.ns) / nsPerMs, static_cast<double>(++framesPresented_),
-              static_cast<double>(trace().imagesPut));
+    pagePresent(rgba_.data(), width_, height_, frame.firstDirtyLine, frame.lastDirtyLine,
+                static_cast<double>(frame.ns) / nsPerMs, static_cast<double>(++framesPresented_),
+                static_cast<double>(trace().imagesPut));
 }
 
 void WebFrontEnd::takeInspectorCommands() {
