@@ -81,3 +81,25 @@ test('keys reach getch as the BIOS gives them', async t => {
         assert.equal(got[i], wanted[i], `${got.slice(0, i + 1)}, not ${wanted.slice(0, i + 1)}`);
     assert.deepEqual(page.errors, []);
 });
+
+// Typed in one turn of the page, more keys than the BIOS's buffer holds come
+// to the PC at one poll: those without room wait for the program's reads.
+test('a burst of keys in one turn reaches getch whole', async t => {
+    const base = await serve(t);
+    const page = await openPage(await browser(t), base,
+                                'checks/key_wait_program.html?VGAPC_BUS=instant');
+    await page.waitForFunction(() => document.getElementById('console').textContent.includes('\n'));
+    const letters = 'abcdefghijklmnoprstuvwxyz0123456789';  // q ends the program
+    await page.evaluate(letters => {
+        const screen = document.getElementById('screen');
+        for (const letter of letters) {
+            const code = /[a-z]/.test(letter) ? `Key${letter.toUpperCase()}` : `Digit${letter}`;
+            screen.dispatchEvent(new KeyboardEvent('keydown', { bubbles: true, cancelable: true,
+                                                                code, key: letter }));
+        }
+    }, letters + 'q');
+    const state = await ended(page);
+    assert.equal(state.status, 'ended with status 5');
+    assert.deepEqual(keysRead(state.console), [...letters + 'q'].map(c => c.charCodeAt(0)));
+    assert.deepEqual(page.errors, []);
+});

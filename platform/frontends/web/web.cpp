@@ -36,6 +36,9 @@ constexpr double longestRunMs = 50;
 // catch up.
 constexpr double largestLagMs = 100;
 constexpr double nsPerMs = 1e6;
+// How long a key the BIOS's buffer has no room for may wait for room: a frame
+// of the 640 x 480 mode.
+constexpr uint64_t keyPatienceNs = 16'683'000;
 
 // A frame presented: the canvas's pixels where they are in the module's
 // memory, the lines of them that changed, and the run's counts with it.
@@ -216,22 +219,30 @@ bool WebFrontEnd::inspect() {
     return true;
 }
 
+// The page hands over what it took since the last poll, a page's turn's
+// worth at once, where the PC has an interrupt a key. A key the BIOS's full
+// buffer has no room for waits, with what came after it, while the program
+// makes room: on the PC it would have come after the program's next read. A
+// buffer that stays full for a frame's time loses it, as the PC's does.
 bool WebFrontEnd::pollInput() {
     if (pageAsksToStop() || !inspect()) return false;
+    const uint64_t now = machine().ns;
+    if (keyboard().buffer.size() < Keyboard::capacity) roomSeenNs_ = now;
     while (!events_.empty()) {
+        const PageEvent event = events_.front();
+        if (event.key && !pushKey(event.key->scanCode, event.key->ascii) &&
+            now - roomSeenNs_ < keyPatienceNs)
+            break;
         // Popped first: a move draws the driver's pointer, whose bus time may
         // reach a retrace, where input is polled again.
-        const PageEvent event = events_.front();
         events_.pop_front();
-        if (event.key) pushKey(event.key->scanCode, event.key->ascii);
         const Mouse& mouse = pc::mouse();
         if (event.x >= 0 && (event.x != mouse.x || event.y != mouse.y))
             mouseMovedTo(event.x, event.y);
         if (event.buttons >= 0) mouseButtons(static_cast<uint16_t>(event.buttons));
     }
-    const uint64_t now = machine().ns;
-    mouse_.play(now);
-    keys_.typeDue(now);
+    mouse_.play(machine().ns);
+    keys_.typeDue(machine().ns);
     return true;
 }
 

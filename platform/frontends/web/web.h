@@ -59,6 +59,7 @@ private:
     std::vector<uint32_t> rgba_;  // the canvas's pixels, red in the lowest byte
     int width_ = screenWidth, height_ = screenHeight;  // the canvas's size
     std::deque<PageEvent> events_;
+    uint64_t roomSeenNs_ = 0;  // the last poll that found room in the BIOS's buffer
     ScriptedKeys keys_;
     ScriptedMousePlayer mouse_;
     bool virtualPace_;
