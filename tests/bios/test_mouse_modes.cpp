@@ -15,16 +15,16 @@
 #include "machine/bus.h"
 #include "machine/machine.h"
 #include "machine_fixture.h"
+#include "pointer_model.h"
 #include "screen_support.h"
 
 namespace {
 
+using pointertest::mouseCall;
+using pointertest::PointerShape;
+using pointertest::setShape;
+using pointertest::withPointer;
 using screentest::Planes;
-
-dos::Regs mouseCall(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0,
-                    uint8_t* esdx = nullptr) {
-    return dos::int86(0x33, ax, bx, cx, dx, esdx);
-}
 
 struct ModeCase {
     const char* name;
@@ -75,53 +75,6 @@ TEST_P(MouseInMode, ResetTakesTheWholeScreenOfTheMode) {
     }
 }
 
-struct Shape {
-    int16_t hotX = 0, hotY = 0;
-    std::array<uint16_t, 16> screen{}, cursor{};
-};
-
-void setShape(const Shape& s) {
-    std::vector<uint8_t> words;
-    for (const auto* masks : {&s.screen, &s.cursor})
-        for (uint16_t w : *masks) {
-            words.push_back(static_cast<uint8_t>(w));
-            words.push_back(static_cast<uint8_t>(w >> 8));
-        }
-    mouseCall(0x09, static_cast<uint16_t>(s.hotX), static_cast<uint16_t>(s.hotY), 0, words.data());
-}
-
-void setPixelAt(Planes& planes, size_t offset, int bit, int c) {
-    for (int p = 0; p < 4; ++p) {
-        uint8_t& b = planes[static_cast<size_t>(p)][offset];
-        const auto mask = static_cast<uint8_t>(0x80 >> bit);
-        b = static_cast<uint8_t>(c >> p & 1 ? b | mask : b & ~mask);
-    }
-}
-
-int pixelAt(const Planes& planes, size_t offset, int bit) {
-    int c = 0;
-    for (int p = 0; p < 4; ++p) c |= (planes[static_cast<size_t>(p)][offset] >> (7 - bit) & 1) << p;
-    return c;
-}
-
-// The page at `start`, `lines` of 80 bytes, with the pointer at (x, y): each
-// pixel on the screen (colour AND screen mask) XOR cursor mask in every plane.
-Planes withPointer(const Planes& background, const Shape& s, int x, int y, size_t start,
-                   int lines) {
-    Planes screen = background;
-    for (int row = 0; row < 16; ++row)
-        for (int col = 0; col < 16; ++col) {
-            const int sx = x - s.hotX + col, sy = y - s.hotY + row;
-            if (sx < 0 || sy < 0 || sx >= 640 || sy >= lines) continue;
-            const size_t offset = start + static_cast<size_t>(sy * 80 + sx / 8);
-            const int keep = s.screen[row] >> (15 - col) & 1,
-                      flip = s.cursor[row] >> (15 - col) & 1;
-            const int c = pixelAt(background, offset, sx % 8);
-            setPixelAt(screen, offset, sx % 8, (keep ? c : 0) ^ (flip ? 15 : 0));
-        }
-    return screen;
-}
-
 using GraphicsPointerInMode = MouseInMode;
 
 // Every page of the mode and one past its last: the pointer drawn on the
@@ -132,7 +85,7 @@ TEST_P(GraphicsPointerInMode, IsDrawnOnTheDriversPageAndPutBack) {
     for (int page = 0; page <= m.pages; ++page) {
         const Planes background = screentest::background(static_cast<uint32_t>(page + 7));
         mouseCall(0x00);
-        Shape shape;
+        PointerShape shape;
         shape.hotX = static_cast<int16_t>(random() % 16);
         shape.hotY = static_cast<int16_t>(random() % 16);
         for (int row = 0; row < 16; ++row) {

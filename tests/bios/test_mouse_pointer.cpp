@@ -14,32 +14,16 @@
 #include "machine/bus.h"
 #include "machine/machine.h"
 #include "machine_fixture.h"
+#include "pointer_model.h"
 #include "screen_support.h"
 
 namespace {
 
+using pointertest::mouseCall;
+using pointertest::PointerShape;
+using pointertest::setShape;
+using pointertest::withPointer;
 using screentest::Planes;
-
-dos::Regs mouseCall(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0,
-                    uint8_t* esdx = nullptr) {
-    return dos::int86(0x33, ax, bx, cx, dx, esdx);
-}
-
-struct PointerShape {
-    int16_t hotX = 0, hotY = 0;
-    std::array<uint16_t, 16> screen{}, cursor{};
-};
-
-// Service 9 with the shape's masks as the 32 little-endian words it takes.
-void setShape(const PointerShape& s) {
-    std::vector<uint8_t> words;
-    for (const auto* masks : {&s.screen, &s.cursor})
-        for (uint16_t w : *masks) {
-            words.push_back(static_cast<uint8_t>(w));
-            words.push_back(static_cast<uint8_t>(w >> 8));
-        }
-    mouseCall(0x09, static_cast<uint16_t>(s.hotX), static_cast<uint16_t>(s.hotY), 0, words.data());
-}
 
 PointerShape randomShape(std::mt19937& random) {
     PointerShape s;
@@ -50,23 +34,6 @@ PointerShape randomShape(std::mt19937& random) {
         s.cursor[row] = static_cast<uint16_t>(random());
     }
     return s;
-}
-
-// The background with the pointer at (x, y): per plane (bit AND screen
-// mask) XOR cursor mask, bit 15 of a row word the leftmost pixel.
-Planes withPointer(const Planes& background, const PointerShape& s, int x, int y) {
-    Planes screen = background;
-    for (int row = 0; row < 16; ++row)
-        for (int col = 0; col < 16; ++col) {
-            const int sx = x - s.hotX + col, sy = y - s.hotY + row;
-            if (sx < 0 || sy < 0 || sx >= screentest::screenW || sy >= screentest::screenH)
-                continue;
-            const int keep = s.screen[row] >> (15 - col) & 1,
-                      flip = s.cursor[row] >> (15 - col) & 1;
-            const int c = screentest::pixelOf(background, sx, sy);
-            screentest::setPixel(screen, sx, sy, ((keep ? c : 0) ^ (flip ? 15 : 0)));
-        }
-    return screen;
 }
 
 class MousePointer : public testsupport::Mode12 {
