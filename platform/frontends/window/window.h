@@ -68,7 +68,9 @@ public:
     void present(const Frame& frame) override;
     bool pollInput() override;
     void waitUntil(uint64_t ns) override;
-    bool realTime() const override { return true; }
+    // A frame let through by a step or a pause is the program's whole frame,
+    // never one the host's clock pulls the PC through when the host lags.
+    bool realTime() const override { return !session_.inspector().pausing(); }
     uint64_t hostNow() const override;
     void finish() override;
 
