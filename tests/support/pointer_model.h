@@ -60,8 +60,7 @@ inline Planes withPointer(const Planes& background, const PointerShape& s, int x
         for (int col = 0; col < 16; ++col) {
             const int sx = x - s.hotX + col, sy = y - s.hotY + row;
             if (sx < 0 || sy < 0 || sx >= screentest::screenW || sy >= lines) continue;
-            const size_t offset =
-                start + static_cast<size_t>(sy * screentest::lineBytes + sx / 8);
+            const size_t offset = start + static_cast<size_t>(sy * screentest::lineBytes + sx / 8);
             const int keep = s.screen[row] >> (15 - col) & 1,
                       flip = s.cursor[row] >> (15 - col) & 1;
             const int c = pixelAt(background, offset, sx % 8);
