@@ -13,21 +13,21 @@ namespace {
 // "name none"; choice: the name of the value, from `choices`.
 enum class Kind : uint8_t { number, bits, planes, choice };
 
-struct FieldSpec {
+struct FieldLayout {
     const char* name;
     uint8_t mask;
     Kind kind = Kind::number;
     std::array<const char*, 4> choices{};
 };
 
-struct RegisterSpec {
+struct RegisterLayout {
     const char* name;
-    std::initializer_list<FieldSpec> fields;
+    std::initializer_list<FieldLayout> fields;
 };
 
 constexpr Kind choice = Kind::choice;
 
-const RegisterSpec miscRegisters[] = {
+const RegisterLayout miscRegisters[] = {
     {"Miscellaneous Output",
      {{"I/O address", 0x01, choice, {"mono 0x3Bx", "colour 0x3Dx"}},
       {"display memory", 0x02, choice, {"disabled", "enabled"}},
@@ -37,7 +37,7 @@ const RegisterSpec miscRegisters[] = {
       {"vertical sync", 0x80, choice, {"positive", "negative"}}}},
 };
 
-const RegisterSpec sequencerRegisters[] = {
+const RegisterLayout sequencerRegisters[] = {
     {"Reset",
      {{"asynchronous reset", 0x01, choice, {"resetting", "running"}},
       {"synchronous reset", 0x02, choice, {"resetting", "running"}}}},
@@ -56,7 +56,7 @@ const RegisterSpec sequencerRegisters[] = {
       {"chain 4", 0x08, choice, {"off", "on"}}}},
 };
 
-const RegisterSpec graphicsRegisters[] = {
+const RegisterLayout graphicsRegisters[] = {
     {"Set/Reset", {{"planes", 0x0F, Kind::planes}}},
     {"Enable Set/Reset", {{"planes", 0x0F, Kind::planes}}},
     {"Color Compare", {{"colour", 0x0F}}},
@@ -76,9 +76,9 @@ const RegisterSpec graphicsRegisters[] = {
     {"Bit Mask", {{"bit mask", 0xFF, Kind::bits}}},
 };
 
-const RegisterSpec paletteRegister{"Palette", {{"colour", 0x3F}}};
+const RegisterLayout paletteRegister{"Palette", {{"colour", 0x3F}}};
 
-const RegisterSpec attributeRegisters[] = {
+const RegisterLayout attributeRegisters[] = {
     {"Mode Control",
      {{"mode", 0x01, choice, {"text", "graphics"}},
       {"display", 0x02, choice, {"colour", "monochrome"}},
@@ -93,7 +93,7 @@ const RegisterSpec attributeRegisters[] = {
     {"Color Select", {{"DAC bits 5-4", 0x03}, {"DAC bits 7-6", 0x0C}}},
 };
 
-const RegisterSpec crtcRegisters[] = {
+const RegisterLayout crtcRegisters[] = {
     {"Horizontal Total", {{"characters less 5", 0xFF}}},
     {"Horizontal Display End", {{"characters less 1", 0xFF}}},
     {"Start Horizontal Blanking", {{"character", 0xFF}}},
@@ -165,7 +165,7 @@ int lowestBit(uint8_t mask) {
     return shift;
 }
 
-FieldValue decodeField(const FieldSpec& f, uint8_t reg) {
+FieldValue decodeField(const FieldLayout& f, uint8_t reg) {
     const auto value = static_cast<uint8_t>((reg & f.mask) >> lowestBit(f.mask));
     std::string text = f.name;
     text += ' ';
@@ -187,10 +187,10 @@ FieldValue decodeField(const FieldSpec& f, uint8_t reg) {
     return {f.name, f.mask, value, text};
 }
 
-RegisterValue decodeRegister(Unit unit, uint8_t index, const RegisterSpec& spec, uint8_t value,
+RegisterValue decodeRegister(Unit unit, uint8_t index, const RegisterLayout& layout, uint8_t value,
                              const uint8_t* previous) {
-    RegisterValue r{unit, index, spec.name, value, previous && *previous != value, {}, {}};
-    for (const FieldSpec& f : spec.fields) {
+    RegisterValue r{unit, index, layout.name, value, previous && *previous != value, {}, {}};
+    for (const FieldLayout& f : layout.fields) {
         r.fields.push_back(decodeField(f, value));
         r.text += (r.text.empty() ? "" : ", ") + r.fields.back().text;
     }
@@ -198,17 +198,17 @@ RegisterValue decodeRegister(Unit unit, uint8_t index, const RegisterSpec& spec,
 }
 
 template <size_t count>
-std::vector<RegisterValue> decodeAll(Unit unit, const RegisterSpec (&specs)[count],
+std::vector<RegisterValue> decodeAll(Unit unit, const RegisterLayout (&layouts)[count],
                                      const std::array<uint8_t, count>& values,
                                      const std::array<uint8_t, count>* previous) {
     std::vector<RegisterValue> list;
     for (size_t i = 0; i < count; ++i)
-        list.push_back(decodeRegister(unit, static_cast<uint8_t>(i), specs[i], values[i],
+        list.push_back(decodeRegister(unit, static_cast<uint8_t>(i), layouts[i], values[i],
                                       previous ? &(*previous)[i] : nullptr));
     return list;
 }
 
-const RegisterSpec& attributeSpec(uint8_t index) {
+const RegisterLayout& attributeLayout(uint8_t index) {
     return index < ar::paletteCount ? paletteRegister
                                     : attributeRegisters[index - ar::paletteCount];
 }
@@ -240,7 +240,7 @@ std::vector<RegisterValue> unitRegisters(const Snapshot& s, Unit unit) {
     }
     std::vector<RegisterValue> list;
     for (uint8_t i = 0; i < ar::count; ++i) {
-        RegisterValue v = decodeRegister(unit, i, attributeSpec(i), r.attribute[i],
+        RegisterValue v = decodeRegister(unit, i, attributeLayout(i), r.attribute[i],
                                          p ? &p->attribute[i] : nullptr);
         if (i < ar::paletteCount) v.name = "Palette";
         list.push_back(std::move(v));
@@ -262,7 +262,7 @@ std::string portWriteTarget(const PortWrite& w) {
             if (index < gc::count) name = graphicsRegisters[index].name;
             break;
         case Unit::attribute:
-            if (index < ar::count) name = attributeSpec(index).name;
+            if (index < ar::count) name = attributeLayout(index).name;
             break;
         case Unit::crtc:
             if (index < cr::count) name = crtcRegisters[index].name;
